@@ -1,0 +1,21 @@
+// The OS/2 error numbers that the suite reports. The functions hand these
+// numbers to REXX callers as decimal text, so their values are part of the
+// interface and must never change.
+#pragma once
+
+#include <cstdint>
+
+enum : std::uint32_t {
+    NO_ERROR = 0,
+    ERROR_FILE_NOT_FOUND = 2,
+    ERROR_ACCESS_DENIED = 5,
+    ERROR_NOT_ENOUGH_MEMORY = 8,
+    ERROR_INVALID_DATA = 13,
+    ERROR_INVALID_DRIVE = 15,
+    ERROR_INVALID_PARAMETER = 87,
+    ERROR_BUFFER_OVERFLOW = 111,
+    ERROR_INVALID_NAME = 123,
+    ERROR_MOD_NOT_FOUND = 126,
+    ERROR_BAD_EXE_FORMAT = 193,
+    ERROR_INVALID_PROCID = 303,
+};

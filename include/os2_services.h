@@ -1,0 +1,162 @@
+// OS/2 control-program, session-manager and heap services as the suite
+// calls them. platform/ implements them on Linux; unit tests link a fake
+// set instead. Where OS/2 had a 16-bit and a 32-bit form of a call, the
+// 32-bit form keeps the OS/2 name and the 16-bit form is named Dos16.../
+// Win16..., as the OS/2 32-bit toolkit named its thunks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "os2_errors.h"
+
+using APIRET32 = std::uint32_t;
+using APIRET16 = std::uint16_t;
+using HAB = std::uint32_t;
+
+// ---- Process and thread information blocks (DosGetInfoBlocks) ----------
+
+struct PIB {
+    std::uint32_t pib_ulpid;     // this process
+    std::uint32_t pib_ulppid;    // its parent
+    std::uint32_t pib_hmte;      // module handle of the program (0 here)
+    char *pib_pchcmd;            // command line (null here)
+    char *pib_pchenv;            // environment (null here)
+    std::uint32_t pib_flstatus;
+    std::uint32_t pib_ultype;
+};
+
+struct TIB {
+    void *tib_pexchain;
+    void *tib_pstack;
+    void *tib_pstacklimit;
+    void *tib_ptib2;
+    std::uint32_t tib_version;
+    std::uint32_t tib_ordinal;   // thread identifier
+};
+
+// ---- Switch list ---------------------------------------------------------
+
+inline constexpr std::size_t MAXNAMEL = 60;
+
+// 16-bit form: packed as the 16-bit session manager laid it out.
+#pragma pack(push, 1)
+struct SWCNTRL16 {
+    std::uint32_t hwnd;
+    std::uint32_t hwndIcon;
+    std::uint32_t hprog;
+    std::uint16_t idProcess;
+    std::uint16_t idSession;
+    std::uint8_t uchVisibility;
+    std::uint8_t fbJump;
+    char szSwtitle[MAXNAMEL + 1];
+    std::uint8_t fReserved;
+};
+struct SWENTRY16 {
+    std::uint32_t hswitch;
+    SWCNTRL16 swctl;
+};
+struct SWBLOCK16 {
+    std::uint16_t cswentry;
+    SWENTRY16 aswentry[1];
+};
+#pragma pack(pop)
+
+struct SWCNTRL {
+    std::uint32_t hwnd;
+    std::uint32_t hwndIcon;
+    std::uint32_t hprog;
+    std::uint32_t idProcess;
+    std::uint32_t idSession;
+    std::uint32_t uchVisibility;
+    std::uint32_t fbJump;
+    char szSwtitle[MAXNAMEL + 4];
+    std::uint32_t bProgType;
+};
+struct SWENTRY {
+    std::uint32_t hswitch;
+    SWCNTRL swctl;
+};
+struct SWBLOCK {
+    std::uint32_t cswentry;
+    SWENTRY aswentry[1];
+};
+
+static_assert(sizeof(SWENTRY16) == 84 && sizeof(SWBLOCK16) == 86);
+static_assert(offsetof(SWBLOCK16, aswentry) == 2);
+static_assert(sizeof(SWCNTRL16::szSwtitle) == 61);
+static_assert(sizeof(SWENTRY) == 100 && sizeof(SWBLOCK) == 104);
+static_assert(offsetof(SWBLOCK, aswentry) == 4);
+static_assert(sizeof(SWCNTRL::szSwtitle) == 64);
+
+inline constexpr std::uint8_t SWL_VISIBLE = 0x04;
+inline constexpr std::uint8_t SWL_JUMPABLE = 0x02;
+
+// ---- File-system attachment answers --------------------------------------
+// Both are variable-length; these records describe the fixed head and are
+// what the callers overlay on their 140-byte buffers.
+
+inline constexpr std::uint16_t FSAT_LOCALDRV = 3;
+inline constexpr std::uint16_t FSAT_REMOTEDRV = 4;
+inline constexpr std::uint32_t FSAIL_QUERYNAME = 1;
+
+#pragma pack(push, 1)
+// FSQBUFFER (16-bit): iType, cbName, szName[cbName+1], cbFSDName,
+// szFSDName[cbFSDName+1], cbFSAData, rgFSAData[cbFSAData]. The fields after
+// szName move with the name's length; this record is the layout for a
+// two-character drive name, which puts szFSDName at offset 9.
+struct FSQBUFFER {
+    std::uint16_t iType;
+    std::uint16_t cbName;
+    char szName[3];
+    std::uint16_t cbFSDName;
+    char szFSDName[1];
+};
+// FSQBUFFER2 (32-bit): the four lengths first, then the three texts.
+struct FSQBUFFER2 {
+    std::uint16_t iType;
+    std::uint16_t cbName;
+    std::uint16_t cbFSDName;
+    std::uint16_t cbFSAData;
+    char szName[1];
+};
+#pragma pack(pop)
+static_assert(offsetof(FSQBUFFER, szFSDName) == 9);
+static_assert(offsetof(FSQBUFFER2, szName) == 8);
+
+// ---- Services --------------------------------------------------------------
+
+APIRET32 DosSetMaxFH(std::uint32_t cFH);
+APIRET16 Dos16SetMaxFH(std::uint16_t cFH);
+APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH);
+
+inline constexpr std::uint32_t DKP_PROCESS = 1;
+APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid);
+APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid);
+
+APIRET32 DosGetInfoBlocks(TIB **pptib, PIB **pppib);
+
+APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
+                     char *target, std::uint32_t cbTarget);
+APIRET16 Dos16EditName(std::uint16_t level, const char *source,
+                       const char *edit, char *target, std::uint16_t cbTarget);
+
+APIRET16 DosQFSAttach(const char *device, std::uint16_t ordinal,
+                      std::uint16_t level, void *buffer, std::uint16_t *cbBuffer,
+                      std::uint32_t reserved);
+APIRET32 DosQueryFSAttach(const char *device, std::uint32_t ordinal,
+                          std::uint32_t level, void *buffer,
+                          std::uint32_t *cbBuffer);
+
+APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName,
+                       const char *moduleName, std::uint16_t *hmod);
+
+std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cbBuf);
+std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block,
+                                   std::uint16_t cbBuf);
+
+// The C run-time heap, reached through the platform so that tests can
+// refuse an allocation.
+void *SysAlloc(std::size_t size);
+void *SysRealloc(void *block, std::size_t size);
+void SysFree(void *block);

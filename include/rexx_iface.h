@@ -1,0 +1,35 @@
+// The REXX interpreter interface the suite codes against: Regina's own
+// <rexxsaa.h> plus the two 16-bit entry points of the OS/2 interpreter,
+// RXVAR and REXXSAA, which the platform layer maps onto Regina's calls.
+#pragma once
+
+#define INCL_REXXSAA
+#include <rexxsaa.h>
+
+#include <cstdint>
+
+// The exported entry as Regina calls it (RexxFunctionHandler).
+#define WREN_ENTRY(name) \
+    extern "C" __attribute__((visibility("default"))) APIRET APIENTRY name( \
+        PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, PRXSTRING s)
+
+// A routine whose exported name differs (RxTaskList behind RXTASKLIST):
+// the routine is defined under its own name and exported under an alias.
+#define WREN_ROUTINE(name) \
+    extern "C" APIRET APIENTRY name(PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, \
+                                    PRXSTRING s)
+#define WREN_EXPORT_AS(exported, routine)                                  \
+    extern "C" __attribute__((visibility("default"), alias(#routine)))     \
+    APIRET APIENTRY exported(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING)
+
+// Variable pool in the 16-bit convention: on a fetch-next request the
+// capacities travel in shvname.strlength / shvvalue.strlength and the
+// lengths come back in shvnamelen / shvvaluelen. Returns the pool's code.
+std::int16_t RXVAR(PSHVBLOCK block);
+
+// Interpreter start in the 16-bit form: counts and call type are 16 bits
+// wide and the value comes back as a 16-bit signed number.
+std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro,
+                     PRXSTRING instore, const char *envname,
+                     std::int16_t calltype, PRXSYSEXIT exits,
+                     std::int16_t *ret_code, PRXSTRING result);

@@ -1,0 +1,111 @@
+// DosSetMaxFH and DosSetRelMaxFH: the handle limit is RLIMIT_NOFILE.
+//
+// OS/2 never closed open handles when the limit moved, so a limit at or
+// below the highest open descriptor is refused rather than left to strand
+// descriptors the process still uses. Raising the soft limit past the hard
+// one needs the hard limit raised too, which only a privileged process may
+// do; Linux reports EPERM for that and for anything above fs.nr_open, which
+// is what "the process may not have that many" means here.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#include "os2_services.h"
+#include "sys.h"
+
+namespace {
+
+// The highest open descriptor, or -1 when none is open.
+long HighestOpenFd(rlim_t softLimit) {
+    DIR *dir = plat::Sys().opendir("/proc/self/fd");
+    if (dir != nullptr) {
+        long highest = -1;
+        int own = dirfd(dir);
+        while (struct dirent *entry = plat::Sys().readdir(dir)) {
+            char *end = nullptr;
+            long fd = std::strtol(entry->d_name, &end, 10);
+            if (end == entry->d_name || *end != '\0' || fd == own)
+                continue;
+            if (fd > highest)
+                highest = fd;
+        }
+        plat::Sys().closedir(dir);
+        return highest;
+    }
+    // Without /proc, probe downwards from the current limit.
+    for (long fd = static_cast<long>(softLimit) - 1; fd >= 0; --fd)
+        if (fcntl(static_cast<int>(fd), F_GETFD) != -1)
+            return fd;
+    return -1;
+}
+
+APIRET32 ErrnoToRc(int error) {
+    return error == EPERM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_PARAMETER;
+}
+
+}  // namespace
+
+APIRET32 DosSetMaxFH(std::uint32_t cFH) {
+    struct rlimit current {};
+    if (plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0)
+        return ERROR_INVALID_PARAMETER;
+    if (static_cast<long>(cFH) <= HighestOpenFd(current.rlim_cur))
+        return ERROR_INVALID_PARAMETER;
+    struct rlimit wanted = current;
+    wanted.rlim_cur = cFH;
+    if (current.rlim_max != RLIM_INFINITY && wanted.rlim_cur > current.rlim_max)
+        wanted.rlim_max = wanted.rlim_cur;
+    if (plat::Sys().setrlimit(RLIMIT_NOFILE, &wanted) != 0)
+        return ErrnoToRc(errno);
+    return NO_ERROR;
+}
+
+APIRET16 Dos16SetMaxFH(std::uint16_t cFH) {
+    return static_cast<APIRET16>(DosSetMaxFH(cFH));
+}
+
+APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH) {
+    if (pcbCurMaxFH == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    struct rlimit current {};
+    if (pcbReqCount == nullptr ||
+        plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0) {
+        *pcbCurMaxFH = 0;
+        return ERROR_INVALID_PARAMETER;
+    }
+    auto clampToU32 = [](std::int64_t v) {
+        return static_cast<std::uint32_t>(v > UINT32_MAX ? UINT32_MAX : v);
+    };
+    std::int64_t soft = current.rlim_cur == RLIM_INFINITY
+                            ? std::int64_t{UINT32_MAX}
+                            : static_cast<std::int64_t>(current.rlim_cur);
+    std::int64_t wanted = soft + *pcbReqCount;
+    std::int64_t floor = HighestOpenFd(current.rlim_cur) + 1;
+    if (wanted < floor)
+        wanted = floor;
+    if (wanted > UINT32_MAX)
+        wanted = UINT32_MAX;
+
+    struct rlimit next = current;
+    next.rlim_cur = static_cast<rlim_t>(wanted);
+    if (current.rlim_max != RLIM_INFINITY && next.rlim_cur > current.rlim_max) {
+        next.rlim_max = next.rlim_cur;
+        if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) == 0) {
+            *pcbCurMaxFH = clampToU32(wanted);
+            return NO_ERROR;
+        }
+        // Not allowed past the hard limit: stop where the kernel stops.
+        next.rlim_cur = current.rlim_max;
+        next.rlim_max = current.rlim_max;
+    }
+    if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) != 0) {
+        int error = errno;
+        *pcbCurMaxFH = clampToU32(soft);
+        return ErrnoToRc(error);
+    }
+    *pcbCurMaxFH = clampToU32(static_cast<std::int64_t>(next.rlim_cur));
+    return NO_ERROR;
+}

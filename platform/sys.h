@@ -1,0 +1,39 @@
+// The system calls the platform layer makes, gathered in one replaceable
+// table so that tests can make any of them fail (after SQLite's os_unix.c).
+// Production code always calls through Sys(); a test changes a member and
+// calls ResetSys() when it is done.
+#pragma once
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace plat {
+
+struct SysCalls {
+    int (*getrlimit)(int resource, struct rlimit *limit);
+    int (*setrlimit)(int resource, const struct rlimit *limit);
+    int (*kill)(pid_t pid, int sig);
+    pid_t (*getpid)();
+    pid_t (*getppid)();
+    DIR *(*opendir)(const char *path);
+    struct dirent *(*readdir)(DIR *dir);
+    int (*closedir)(DIR *dir);
+    int (*open)(const char *path, int flags);
+    ssize_t (*read)(int fd, void *buffer, std::size_t count);
+    int (*close)(int fd);
+    char *(*realpath)(const char *path, char *resolved);
+    char *(*getenv)(const char *name);
+    void *(*dlopen)(const char *file, int mode);
+    char *(*dlerror)();
+    void *(*malloc)(std::size_t size);
+    void *(*realloc)(void *block, std::size_t size);
+    void (*free)(void *block);
+};
+
+SysCalls &Sys();
+void ResetSys();
+
+}  // namespace plat

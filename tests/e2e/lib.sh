@@ -1,0 +1,32 @@
+# Helpers for the end-to-end tests: run a macro under regina (or pilot16)
+# against the built libraries and compare what it prints.
+#   BUILD  the build directory (set by CTest)
+#   SRC    the e2e source directory (set by CTest)
+set -u
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Descriptors inherited from whoever started the test would make handle
+# limits depend on the caller; start every macro with only 0, 1 and 2.
+close_stray_fds() {
+    local fd
+    for fd in $(ls /proc/$$/fd); do
+        [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+    done
+    return 0
+}
+
+# run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to ERR.
+run_rexx() {
+    local out=$1 err=$2
+    shift 2
+    ( close_stray_fds; LD_LIBRARY_PATH="$BUILD/lib" exec "${RUNNER:-regina}" "$@" ) \
+        >"$out" 2>"$err"
+}
+
+# expect_output NAME ACTUAL EXPECTED-FILE
+expect_output() {
+    if ! diff -u "$3" "$2" >&2; then
+        fail "$1: output differs from $3"
+    fi
+}

@@ -1,0 +1,232 @@
+#include "fake_os2.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace fake {
+
+static State gState;
+State &S() { return gState; }
+void Reset() { gState = State{}; }
+
+std::size_t CountCalls(const std::string &service) {
+    std::size_t n = 0;
+    for (const Call &c : gState.calls)
+        n += c.service == service;
+    return n;
+}
+
+static void Record(std::string service, std::vector<std::int64_t> args,
+                   std::vector<std::string> texts = {}) {
+    gState.calls.push_back({std::move(service), std::move(args), std::move(texts)});
+}
+
+template <typename Block>
+static std::uint32_t FillSwitchList(Block *block, std::uint32_t cbBuf,
+                                    std::size_t titleField, bool only16) {
+    if (gState.switchLists.empty())
+        return 0;
+    std::vector<SwitchEntry> list = gState.switchLists.front();
+    if (gState.switchLists.size() > 1)
+        gState.switchLists.pop_front();
+    if (only16) {
+        std::erase_if(list, [](const SwitchEntry &e) { return e.pid > 0xFFFF; });
+    }
+    if (block == nullptr)
+        return static_cast<std::uint32_t>(list.size());
+    using Entry = std::remove_reference_t<decltype(block->aswentry[0])>;
+    std::size_t head = offsetof(Block, aswentry);
+    std::size_t room = cbBuf < head ? 0 : (cbBuf - head) / sizeof(Entry);
+    std::size_t n = list.size() < room ? list.size() : room;
+    auto *entries = reinterpret_cast<Entry *>(reinterpret_cast<char *>(block) + head);
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry e{};
+        e.swctl.idProcess = static_cast<decltype(e.swctl.idProcess)>(list[i].pid);
+        std::strncpy(e.swctl.szSwtitle, list[i].title.c_str(), titleField - 1);
+        std::memcpy(&entries[i], &e, sizeof e);
+    }
+    block->cswentry = static_cast<decltype(block->cswentry)>(n);
+    return static_cast<std::uint32_t>(n);
+}
+
+}  // namespace fake
+
+using fake::Record;
+using fake::gState;
+
+APIRET32 DosSetMaxFH(std::uint32_t cFH) {
+    Record("DosSetMaxFH", {cFH});
+    return gState.rc;
+}
+APIRET16 Dos16SetMaxFH(std::uint16_t cFH) {
+    Record("Dos16SetMaxFH", {cFH});
+    return static_cast<APIRET16>(gState.rc);
+}
+APIRET32 DosSetRelMaxFH(std::int32_t *req, std::uint32_t *total) {
+    Record("DosSetRelMaxFH", {*req});
+    *total = gState.relMaxTotal;
+    return gState.rc;
+}
+APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid) {
+    Record("DosKillProcess", {action, pid});
+    return gState.rc;
+}
+APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid) {
+    Record("Dos16KillProcess", {action, pid});
+    return static_cast<APIRET16>(gState.rc);
+}
+APIRET32 DosGetInfoBlocks(TIB **pptib, PIB **pppib) {
+    static TIB tib{};
+    static PIB pib{};
+    Record("DosGetInfoBlocks", {});
+    pib.pib_ulpid = gState.pid;
+    *pptib = &tib;
+    *pppib = gState.rc == NO_ERROR ? &pib : nullptr;
+    return gState.rc;
+}
+APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
+                     char *target, std::uint32_t cb) {
+    Record("DosEditName", {level, cb}, {source, edit});
+    if (gState.editName)
+        return gState.editName(source, edit, target, cb);
+    if (std::strlen(source) + 1 > cb)
+        return ERROR_BUFFER_OVERFLOW;
+    std::strcpy(target, source);
+    return NO_ERROR;
+}
+APIRET16 Dos16EditName(std::uint16_t level, const char *source,
+                       const char *edit, char *target, std::uint16_t cb) {
+    Record("Dos16EditName", {level, cb}, {source, edit});
+    if (gState.editName)
+        return static_cast<APIRET16>(gState.editName(source, edit, target, cb));
+    if (std::strlen(source) + 1 > cb)
+        return ERROR_BUFFER_OVERFLOW;
+    std::strcpy(target, source);
+    return NO_ERROR;
+}
+
+APIRET16 DosQFSAttach(const char *device, std::uint16_t, std::uint16_t level,
+                      void *buffer, std::uint16_t *cb, std::uint32_t reserved) {
+    Record("DosQFSAttach", {level, *cb, reserved}, {device});
+    if (gState.rc != NO_ERROR)
+        return static_cast<APIRET16>(gState.rc);
+    auto *out = static_cast<char *>(buffer);
+    std::size_t cbName = std::strlen(device);
+    std::size_t need = 4 + cbName + 1 + 2 + gState.fsdName.size() + 1 + 2;
+    if (need > *cb)
+        return ERROR_BUFFER_OVERFLOW;
+    std::memset(out, 0, need);
+    std::uint16_t n16 = static_cast<std::uint16_t>(cbName);
+    std::memcpy(out + 2, &n16, 2);
+    std::memcpy(out + 4, device, cbName);
+    std::uint16_t f16 = static_cast<std::uint16_t>(gState.fsdName.size());
+    std::memcpy(out + 5 + cbName, &f16, 2);
+    std::memcpy(out + 7 + cbName, gState.fsdName.c_str(), gState.fsdName.size());
+    *cb = static_cast<std::uint16_t>(need);
+    return NO_ERROR;
+}
+APIRET32 DosQueryFSAttach(const char *device, std::uint32_t, std::uint32_t level,
+                          void *buffer, std::uint32_t *cb) {
+    Record("DosQueryFSAttach", {level, *cb}, {device});
+    if (gState.rc != NO_ERROR)
+        return gState.rc;
+    auto *out = static_cast<char *>(buffer);
+    std::size_t cbName = std::strlen(device);
+    std::size_t need = 8 + cbName + 1 + gState.fsdName.size() + 1;
+    if (need > *cb)
+        return ERROR_BUFFER_OVERFLOW;
+    std::memset(out, 0, need);
+    std::uint16_t n16 = static_cast<std::uint16_t>(cbName);
+    std::uint16_t f16 = static_cast<std::uint16_t>(gState.fsdName.size());
+    std::memcpy(out + 2, &n16, 2);
+    std::memcpy(out + 4, &f16, 2);
+    std::memcpy(out + 8, device, cbName);
+    std::memcpy(out + 9 + cbName, gState.fsdName.c_str(), gState.fsdName.size());
+    *cb = static_cast<std::uint32_t>(need);
+    return NO_ERROR;
+}
+
+APIRET16 DosLoadModule(char *, std::uint16_t, const char *name, std::uint16_t *) {
+    Record("DosLoadModule", {}, {name});
+    return static_cast<APIRET16>(gState.rc);
+}
+
+std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cb) {
+    Record("WinQuerySwitchList", {hab, block != nullptr, cb});
+    return fake::FillSwitchList(block, cb, sizeof(SWCNTRL::szSwtitle), false);
+}
+std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cb) {
+    Record("Win16QuerySwitchList", {hab, block != nullptr, cb});
+    return static_cast<std::uint16_t>(
+        fake::FillSwitchList(block, cb, sizeof(SWCNTRL16::szSwtitle), true));
+}
+
+void *SysAlloc(std::size_t size) {
+    Record("SysAlloc", {static_cast<std::int64_t>(size)});
+    if (gState.failAllocAfter >= 0 && gState.allocations >= gState.failAllocAfter)
+        return nullptr;
+    ++gState.allocations;
+    return std::malloc(size);
+}
+void *SysRealloc(void *block, std::size_t size) {
+    Record("SysRealloc", {static_cast<std::int64_t>(size)});
+    if (gState.failAllocAfter >= 0 && gState.allocations >= gState.failAllocAfter)
+        return nullptr;
+    ++gState.allocations;
+    return std::realloc(block, size);
+}
+void SysFree(void *block) { std::free(block); }
+
+// ---- The variable pool -----------------------------------------------------
+
+static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
+    ++gState.poolRequests;
+    if (block->shvcode == RXSHV_SYSET) {
+        gState.poolSets.push_back(
+            {std::string(block->shvname.strptr, block->shvname.strlength),
+             std::string(block->shvvalue.strptr, block->shvvalue.strlength)});
+        return 0;
+    }
+    if (block->shvcode != RXSHV_NEXTV)
+        return RXSHV_BADF;
+    fake::PoolReply reply;
+    if (gState.poolNeverEnds) {
+        reply = {"V" + std::to_string(gState.poolRequests), "x", 0};
+    } else if (gState.poolReplies.empty()) {
+        reply.flags = RXSHV_LVAR;
+    } else {
+        reply = gState.poolReplies.front();
+        gState.poolReplies.pop_front();
+    }
+    block->shvret = reply.flags;
+    if (reply.flags & RXSHV_LVAR)
+        return RXSHV_LVAR;
+    std::size_t nameCap = convention16 ? block->shvname.strlength : block->shvnamelen;
+    std::size_t valueCap = convention16 ? block->shvvalue.strlength : block->shvvaluelen;
+    std::size_t nameLen = reply.name.size() < nameCap ? reply.name.size() : nameCap;
+    std::size_t valueLen = reply.value.size() < valueCap ? reply.value.size() : valueCap;
+    std::memcpy(block->shvname.strptr, reply.name.data(), nameLen);
+    std::memcpy(block->shvvalue.strptr, reply.value.data(), valueLen);
+    if (convention16) {
+        block->shvnamelen = nameLen;
+        block->shvvaluelen = reply.value.size();  // as delivered by the pool
+    } else {
+        block->shvname.strlength = nameLen;
+        block->shvvalue.strlength = valueLen;
+    }
+    return block->shvret;
+}
+
+std::int16_t RXVAR(PSHVBLOCK block) {
+    return static_cast<std::int16_t>(PoolRequest(block, true));
+}
+
+extern "C" APIRET APIENTRY RexxVariablePool(PSHVBLOCK block) {
+    return PoolRequest(block, false);
+}
+
+extern "C" PVOID APIENTRY RexxAllocateMemory(ULONG size) { return std::malloc(size); }
+extern "C" APIRET APIENTRY RexxFreeMemory(PVOID block) {
+    std::free(block);
+    return 0;
+}

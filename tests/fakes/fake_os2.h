@@ -1,0 +1,67 @@
+// Test doubles of the OS/2 services and of Regina's variable pool. They
+// record every call with its arguments and answer from a script, so a test
+// can show which calls reach the system, with what, and that a rejected
+// call reaches none.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "os2_services.h"
+#include "rexx_iface.h"
+
+namespace fake {
+
+struct Call {
+    std::string service;
+    std::vector<std::int64_t> args;
+    std::vector<std::string> texts;
+};
+
+struct SwitchEntry {
+    std::uint32_t pid;
+    std::string title;
+};
+
+struct PoolSet {
+    std::string name;
+    std::string value;
+};
+
+// One scripted fetch-next reply.
+struct PoolReply {
+    std::string name;
+    std::string value;
+    std::uint8_t flags = 0;
+};
+
+struct State {
+    std::vector<Call> calls;
+
+    APIRET32 rc = NO_ERROR;                // answer of the Dos* services
+    std::uint32_t relMaxTotal = 0;         // what DosSetRelMaxFH stores
+    std::uint32_t pid = 4242;              // DosGetInfoBlocks
+    std::function<APIRET32(const char *, const char *, char *, std::uint32_t)>
+        editName;                          // DosEditName; null: copy source
+    std::string fsdName = "ext4";          // DosQ*FSAttach answer
+
+    // WinQuerySwitchList: the list of each query in turn; the last stays.
+    std::deque<std::vector<SwitchEntry>> switchLists;
+
+    std::vector<PoolSet> poolSets;         // set requests, in order
+    std::deque<PoolReply> poolReplies;     // fetch-next script
+    bool poolNeverEnds = false;            // endless variables, no last flag
+    int poolRequests = 0;
+
+    int failAllocAfter = -1;               // SysAlloc fails after N successes
+    int allocations = 0;
+};
+
+State &S();
+void Reset();
+std::size_t CountCalls(const std::string &service);
+
+}  // namespace fake

@@ -1,0 +1,99 @@
+#include "frame.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace wren {
+
+std::string_view ArgText(const RXSTRING &arg) {
+    if (arg.strptr == nullptr)
+        return {};
+    std::string_view text(arg.strptr, arg.strlength);
+    return text.substr(0, text.find('\0'));
+}
+
+static bool IsSkippedSpace(char c) {
+    if constexpr (kIs16)
+        return c == ' ' || c == '\t';
+    else
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+               c == '\r';
+}
+
+std::int64_t ConvertNumber(std::string_view text) {
+    constexpr std::int64_t kSaturated = std::int64_t{1} << 32;
+    std::size_t i = 0;
+    while (i < text.size() && IsSkippedSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > kSaturated)
+            magnitude = kSaturated;
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+std::uint32_t To32Bits(std::int64_t value) {
+    if (value > std::int64_t{UINT32_MAX})
+        return UINT32_MAX;
+    if (value < std::int64_t{INT32_MIN})
+        return static_cast<std::uint32_t>(INT32_MIN);
+    return static_cast<std::uint32_t>(value);
+}
+
+Word ToBuildWidth(std::int64_t value) {
+    return static_cast<Word>(To32Bits(value));
+}
+
+static char *ResultBuffer(PRXSTRING s) {
+    if (s->strptr != nullptr && s->strlength >= kResultBufferSize)
+        return s->strptr;
+    auto *buffer = static_cast<char *>(RexxAllocateMemory(kResultBufferSize));
+    if (buffer != nullptr)
+        s->strptr = buffer;
+    return buffer;
+}
+
+void SetResultText(PRXSTRING s, std::string_view text) {
+    char *buffer = ResultBuffer(s);
+    if (buffer == nullptr) {
+        s->strlength = 0;
+        return;
+    }
+    text = text.substr(0, text.find('\0'));
+    std::size_t length = text.size() < kResultBufferSize ? text.size()
+                                                         : kResultBufferSize - 1;
+    if (length > 0)
+        std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    // In the 16-bit build the high half of strlength is 0: the length never
+    // exceeds 255, so storing it whole says the same.
+    s->strlength = length;
+}
+
+void SetResultUnsigned(PRXSTRING s, std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(value));
+    SetResultText(s, text);
+}
+
+void SetResultSigned(PRXSTRING s, std::int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%li", static_cast<long>(value));
+    SetResultText(s, text);
+}
+
+void SetResultEmpty(PRXSTRING s) { SetResultText(s, {}); }
+
+void ClearResult(PRXSTRING s) {
+    if (s->strptr != nullptr && s->strlength > 0)
+        s->strptr[0] = '\0';
+}
+
+}  // namespace wren

@@ -1,0 +1,46 @@
+// The frame every exported function of the utility library shares: how an
+// argument is read, how decimal text becomes a number in this build, and
+// how a result is written into the interpreter's buffer.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "rexx_iface.h"
+#include "wren_profile.h"
+
+namespace wren {
+
+// The longest result (an edited name of 255 characters and its zero byte).
+inline constexpr std::size_t kResultBufferSize = 256;
+
+// Argument text up to its length or its first NUL; Regina passes an
+// omitted argument with a null strptr, which reads as empty text.
+std::string_view ArgText(const RXSTRING &arg);
+
+// Leading white space (blanks and tabs in the 16-bit build, any white space
+// in the 32-bit build), an optional sign, decimal digits up to the first
+// non-digit. Text without digits is 0. A magnitude too large for 32 bits
+// saturates instead of wrapping, so that no overlong text can turn into a
+// small, valid number.
+std::int64_t ConvertNumber(std::string_view text);
+
+// The converted value as the build keeps it: 32 bits in wren32 (negative
+// values in two's complement), the low 16 bits of that in wren16.
+std::uint32_t To32Bits(std::int64_t value);
+Word ToBuildWidth(std::int64_t value);
+
+// Result convention: text into the result buffer, length = characters
+// before the first zero byte. A buffer smaller than the longest result is
+// replaced by one from RexxAllocateMemory, so nothing is written past it.
+void SetResultText(PRXSTRING s, std::string_view text);
+void SetResultUnsigned(PRXSTRING s, std::uint32_t value);  // "%lu"
+void SetResultSigned(PRXSTRING s, std::int32_t value);     // "%li"
+void SetResultEmpty(PRXSTRING s);
+
+// A zero byte at the start of the buffer, so that the result reads as the
+// empty string unless a later step writes one; the length is left to the
+// final result.
+void ClearResult(PRXSTRING s);
+
+}  // namespace wren
