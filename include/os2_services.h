@@ -89,6 +89,24 @@ static_assert(sizeof(SWENTRY) == 100 && sizeof(SWBLOCK) == 104);
 static_assert(offsetof(SWBLOCK, aswentry) == 4);
 static_assert(sizeof(SWCNTRL::szSwtitle) == 64);
 
+// A block with room for count entries and one more, as both callers ask
+// for it. The size travels in the form's length field (16 bits in the
+// 16-bit form), so it is capped at the largest size that field can state
+// rather than wrapping around to a tiny block.
+template <typename Block>
+constexpr std::size_t SwBlockSize(std::uint64_t count) {
+    constexpr std::uint64_t largest = sizeof(Block) == sizeof(SWBLOCK16) ? UINT16_MAX : UINT32_MAX;
+    std::uint64_t size = count * sizeof(Block::aswentry[0]) + sizeof(Block);
+    return static_cast<std::size_t>(size < largest ? size : largest);
+}
+
+// How many entries a block of this size holds.
+template <typename Block>
+constexpr std::size_t SwEntriesThatFit(std::size_t size) {
+    constexpr std::size_t head = offsetof(Block, aswentry);
+    return size < head ? 0 : (size - head) / sizeof(Block::aswentry[0]);
+}
+
 inline constexpr std::uint8_t SWL_VISIBLE = 0x04;
 inline constexpr std::uint8_t SWL_JUMPABLE = 0x02;
 

@@ -97,3 +97,27 @@ void ClearResult(PRXSTRING s) {
 }
 
 }  // namespace wren
+
+namespace wren {
+
+ArgCopy::ArgCopy(const RXSTRING &arg) {
+    std::string_view text = ArgText(arg);
+    if (text.size() < sizeof local_) {
+        text_ = local_;
+    } else {
+        text_ = static_cast<char *>(SysAlloc(text.size() + 1));
+        heap_ = true;
+        if (text_ == nullptr)
+            return;
+    }
+    if (!text.empty())
+        std::memcpy(text_, text.data(), text.size());
+    text_[text.size()] = '\0';
+}
+
+ArgCopy::~ArgCopy() {
+    if (heap_)
+        SysFree(text_);
+}
+
+}  // namespace wren

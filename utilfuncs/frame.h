@@ -44,3 +44,25 @@ void SetResultEmpty(PRXSTRING s);
 void ClearResult(PRXSTRING s);
 
 }  // namespace wren
+
+namespace wren {
+
+// An argument as zero-terminated text (up to its length or first NUL),
+// on the stack when short and on the heap otherwise; ok() is false when
+// the heap refused.
+class ArgCopy {
+public:
+    explicit ArgCopy(const RXSTRING &arg);
+    ~ArgCopy();
+    ArgCopy(const ArgCopy &) = delete;
+    ArgCopy &operator=(const ArgCopy &) = delete;
+    bool ok() const { return text_ != nullptr; }
+    const char *c_str() const { return text_; }
+
+private:
+    char local_[kResultBufferSize];
+    char *text_ = nullptr;
+    bool heap_ = false;
+};
+
+}  // namespace wren

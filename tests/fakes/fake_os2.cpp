@@ -162,14 +162,14 @@ std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cb) 
 }
 
 void *SysAlloc(std::size_t size) {
-    Record("SysAlloc", {static_cast<std::int64_t>(size)});
+    gState.allocSizes.push_back(size);
     if (gState.failAllocAfter >= 0 && gState.allocations >= gState.failAllocAfter)
         return nullptr;
     ++gState.allocations;
     return std::malloc(size);
 }
 void *SysRealloc(void *block, std::size_t size) {
-    Record("SysRealloc", {static_cast<std::int64_t>(size)});
+    gState.allocSizes.push_back(size);
     if (gState.failAllocAfter >= 0 && gState.allocations >= gState.failAllocAfter)
         return nullptr;
     ++gState.allocations;

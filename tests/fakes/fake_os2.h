@@ -56,6 +56,8 @@ struct State {
     bool poolNeverEnds = false;            // endless variables, no last flag
     int poolRequests = 0;
 
+    // The heap is not a service call: its requests are kept apart.
+    std::vector<std::size_t> allocSizes;
     int failAllocAfter = -1;               // SysAlloc fails after N successes
     int allocations = 0;
 };

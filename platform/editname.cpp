@@ -1,0 +1,81 @@
+// DosEditName at edit level 1: the OS/2 1.2 rules for applying a wildcard
+// edit string to a name, as COPY and RENAME used them. The edit string is
+// walked left to right against a position in the source name.
+#include <cstring>
+
+#include "os2_services.h"
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Appends to the caller's target without ever passing its end.
+class Target {
+public:
+    Target(char *buffer, std::uint32_t size) : buffer_(buffer), size_(size) {}
+    void Put(char c) {
+        if (length_ + 1 < size_)
+            buffer_[length_] = c;
+        ++length_;
+    }
+    bool Finish() {
+        if (length_ + 1 > size_) {
+            if (size_ > 0)
+                buffer_[0] = '\0';
+            return false;
+        }
+        buffer_[length_] = '\0';
+        return true;
+    }
+
+private:
+    char *buffer_;
+    std::size_t size_;
+    std::size_t length_ = 0;
+};
+
+// Index just after the n-th '.' of the source (n from 1), or its end.
+std::size_t AfterDot(const char *source, std::size_t length, int n) {
+    for (std::size_t i = 0; i < length; ++i)
+        if (source[i] == '.' && --n == 0)
+            return i + 1;
+    return length;
+}
+
+}  // namespace
+
+APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
+                     char *target, std::uint32_t cbTarget) {
+    if (level != 1 || source == nullptr || edit == nullptr || target == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    const std::size_t length = std::strlen(source);
+    std::size_t pos = 0;
+    int dots = 0;
+    Target out(target, cbTarget);
+    for (std::size_t i = 0; edit[i] != '\0'; ++i) {
+        const char e = edit[i];
+        if (e == '?') {
+            // Copies the character at the position, but never a '.', so
+            // that the name's parts stay aligned with the edit string's.
+            if (pos < length && source[pos] != '.')
+                out.Put(source[pos++]);
+        } else if (e == '*') {
+            const char stop = edit[i + 1];
+            while (pos < length && (stop == '\0' || Upper(source[pos]) != Upper(stop)))
+                out.Put(source[pos++]);
+        } else if (e == '.') {
+            pos = AfterDot(source, length, ++dots);
+            out.Put('.');
+        } else {
+            out.Put(e);
+            if (pos < length)
+                ++pos;
+        }
+    }
+    return out.Finish() ? NO_ERROR : ERROR_BUFFER_OVERFLOW;
+}
+
+APIRET16 Dos16EditName(std::uint16_t level, const char *source,
+                       const char *edit, char *target, std::uint16_t cbTarget) {
+    return static_cast<APIRET16>(DosEditName(level, source, edit, target, cbTarget));
+}

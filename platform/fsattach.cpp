@@ -1,0 +1,227 @@
+// DosQFSAttach and DosQueryFSAttach: which file system serves a drive.
+//
+// Drives are a mapping onto directories: C: is the root directory, and the
+// environment variable OS2_DRIVES adds letters (or moves C:), for example
+// OS2_DRIVES="D:=/home,E:=/mnt/usb". The driver name of a drive is the
+// kernel's type name of the mount that holds its directory, read from
+// /proc/self/mountinfo, the way findmnt --target finds it: the mount whose
+// mount point is the longest prefix of the directory's real path, the last
+// one listed when several are stacked on the same point.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "os2_services.h"
+#include "sys.h"
+
+namespace {
+
+char UpperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDriveName(const char *name) {
+    if (name == nullptr)
+        return false;
+    char letter = UpperLetter(name[0]);
+    return letter >= 'A' && letter <= 'Z' && name[1] == ':' && name[2] == '\0';
+}
+
+// The directory a drive letter stands for, or nothing for an unmapped one.
+std::optional<std::string> DriveDirectory(char letter) {
+    std::optional<std::string> directory;
+    if (letter == 'C')
+        directory = "/";
+    const char *map = plat::Sys().getenv("OS2_DRIVES");
+    if (map == nullptr)
+        return directory;
+    std::string_view rest(map);
+    while (!rest.empty()) {
+        std::size_t comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        if (item.size() >= 4 && UpperLetter(item[0]) == letter && item[1] == ':' &&
+            item[2] == '=')
+            directory = std::string(item.substr(3));
+    }
+    return directory;
+}
+
+std::optional<std::string> ReadWholeFile(const char *path) {
+    int fd = plat::Sys().open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char chunk[8192];
+    for (;;) {
+        ssize_t n = plat::Sys().read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            plat::Sys().close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    plat::Sys().close(fd);
+    return text;
+}
+
+// mountinfo escapes blanks, tabs, newlines and backslashes as \ooo.
+std::string Unescape(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const char *d = field.data() + i + 1;
+            if (d[0] >= '0' && d[0] <= '3' && d[1] >= '0' && d[1] <= '7' && d[2] >= '0' &&
+                d[2] <= '7') {
+                out += static_cast<char>((d[0] - '0') * 64 + (d[1] - '0') * 8 + (d[2] - '0'));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+bool IsUnder(std::string_view path, std::string_view mountPoint) {
+    if (mountPoint == "/")
+        return true;
+    if (path.substr(0, mountPoint.size()) != mountPoint)
+        return false;
+    return path.size() == mountPoint.size() || path[mountPoint.size()] == '/';
+}
+
+struct MountFound {
+    std::string fsType;
+};
+
+// Field 5 is the mount point; the file-system type follows the " - ".
+std::optional<MountFound> MountHolding(const std::string &path) {
+    std::optional<std::string> table = ReadWholeFile("/proc/self/mountinfo");
+    if (!table)
+        return std::nullopt;
+    std::optional<MountFound> best;
+    std::size_t bestLength = 0;
+    std::string_view rest(*table);
+    while (!rest.empty()) {
+        std::size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 1);
+        std::string_view fields[5];
+        std::string_view scan = line;
+        bool complete = true;
+        for (auto &field : fields) {
+            std::size_t blank = scan.find(' ');
+            if (blank == std::string_view::npos) {
+                complete = false;
+                break;
+            }
+            field = scan.substr(0, blank);
+            scan = scan.substr(blank + 1);
+        }
+        std::size_t sep = line.find(" - ");
+        if (!complete || sep == std::string_view::npos)
+            continue;
+        std::string_view tail = line.substr(sep + 3);
+        std::string_view type = tail.substr(0, tail.find(' '));
+        std::string mountPoint = Unescape(fields[4]);
+        if (type.empty() || !IsUnder(path, mountPoint) || mountPoint.size() < bestLength)
+            continue;
+        bestLength = mountPoint.size();
+        best = MountFound{Unescape(type)};
+    }
+    return best;
+}
+
+bool IsRemote(std::string_view type) {
+    for (std::string_view remote : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ceph", "9p",
+                                    "afs", "fuse.sshfs", "glusterfs"})
+        if (type == remote)
+            return true;
+    return false;
+}
+
+struct Attachment {
+    std::uint16_t iType;
+    std::string fsdName;
+};
+
+APIRET32 QueryAttachment(const char *device, std::uint32_t level, Attachment &found) {
+    if (level != FSAIL_QUERYNAME)
+        return ERROR_INVALID_LEVEL;
+    if (!IsDriveName(device))
+        return ERROR_INVALID_DRIVE;
+    std::optional<std::string> directory = DriveDirectory(UpperLetter(device[0]));
+    if (!directory || directory->empty())
+        return ERROR_INVALID_DRIVE;
+    char resolved[PATH_MAX];
+    if (plat::Sys().realpath(directory->c_str(), resolved) == nullptr)
+        return ERROR_INVALID_DRIVE;  // nothing attached: the directory is gone
+    std::optional<MountFound> mount = MountHolding(resolved);
+    if (!mount)
+        return ERROR_INVALID_DRIVE;
+    found = {IsRemote(mount->fsType) ? FSAT_REMOTEDRV : FSAT_LOCALDRV, mount->fsType};
+    return NO_ERROR;
+}
+
+void Put16(char *at, std::size_t value) {
+    auto v = static_cast<std::uint16_t>(value);
+    std::memcpy(at, &v, sizeof v);
+}
+
+}  // namespace
+
+APIRET16 DosQFSAttach(const char *device, std::uint16_t ordinal, std::uint16_t level,
+                      void *buffer, std::uint16_t *cbBuffer, std::uint32_t reserved) {
+    (void)ordinal;  // not used when querying by name
+    if (buffer == nullptr || cbBuffer == nullptr || reserved != 0)
+        return ERROR_INVALID_PARAMETER;
+    Attachment found;
+    if (APIRET32 rc = QueryAttachment(device, level, found); rc != NO_ERROR)
+        return static_cast<APIRET16>(rc);
+    // iType, cbName, szName, cbFSDName, szFSDName, cbFSAData (no data).
+    const std::size_t cbName = std::strlen(device), cbFSD = found.fsdName.size();
+    const std::size_t size = 2 + 2 + cbName + 1 + 2 + cbFSD + 1 + 2;
+    if (size > *cbBuffer)
+        return ERROR_BUFFER_OVERFLOW;
+    auto *out = static_cast<char *>(buffer);
+    Put16(out, found.iType);
+    Put16(out + 2, cbName);
+    std::memcpy(out + 4, device, cbName + 1);
+    Put16(out + 4 + cbName + 1, cbFSD);
+    std::memcpy(out + 4 + cbName + 3, found.fsdName.c_str(), cbFSD + 1);
+    Put16(out + 4 + cbName + 3 + cbFSD + 1, 0);
+    *cbBuffer = static_cast<std::uint16_t>(size);
+    return NO_ERROR;
+}
+
+APIRET32 DosQueryFSAttach(const char *device, std::uint32_t ordinal, std::uint32_t level,
+                          void *buffer, std::uint32_t *cbBuffer) {
+    (void)ordinal;
+    if (buffer == nullptr || cbBuffer == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    Attachment found;
+    if (APIRET32 rc = QueryAttachment(device, level, found); rc != NO_ERROR)
+        return rc;
+    // iType, cbName, cbFSDName, cbFSAData, then szName, szFSDName, rgFSAData.
+    const std::size_t cbName = std::strlen(device), cbFSD = found.fsdName.size();
+    const std::size_t size = 8 + cbName + 1 + cbFSD + 1;
+    if (size > *cbBuffer)
+        return ERROR_BUFFER_OVERFLOW;
+    auto *out = static_cast<char *>(buffer);
+    Put16(out, found.iType);
+    Put16(out + 2, cbName);
+    Put16(out + 4, cbFSD);
+    Put16(out + 6, 0);
+    std::memcpy(out + 8, device, cbName + 1);
+    std::memcpy(out + 8 + cbName + 1, found.fsdName.c_str(), cbFSD + 1);
+    *cbBuffer = static_cast<std::uint32_t>(size);
+    return NO_ERROR;
+}

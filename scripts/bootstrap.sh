@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite builds and tests with, when any
+# is missing: Regina (interpreter and headers), the compiler, CMake and
+# GoogleTest. Does nothing on a machine that has them all.
+set -euo pipefail
+packages=(regina-rexx libregina3-dev g++ make cmake libgtest-dev googletest
+          util-linux binutils)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+        || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}" >&2
+sudo=()
+[ "$(id -u)" = 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"

@@ -1,0 +1,43 @@
+// sparrow: prints the switch list, one line an entry: the process id with
+// five digits and the title. Takes no arguments; always exits 0.
+#include <cstdio>
+#include <cstring>
+
+#include "os2_services.h"
+
+namespace {
+
+const char kListError[] = "Error in getting switchlist\n";
+
+}  // namespace
+
+int main() {
+    std::uint16_t Count = Win16QuerySwitchList(0, nullptr, 0);
+    if (Count == 0) {
+        std::printf("%s", kListError);
+        return 0;
+    }
+    const std::size_t DataLength = SwBlockSize<SWBLOCK16>(Count);
+    auto *List = static_cast<SWBLOCK16 *>(SysAlloc(DataLength));
+    if (List == nullptr) {
+        std::printf("%s", kListError);
+        return 0;
+    }
+    Count = Win16QuerySwitchList(0, List, static_cast<std::uint16_t>(DataLength));
+    if (Count > SwEntriesThatFit<SWBLOCK16>(DataLength))
+        Count = static_cast<std::uint16_t>(SwEntriesThatFit<SWBLOCK16>(DataLength));
+
+    const char *entries = reinterpret_cast<const char *>(List) + offsetof(SWBLOCK16, aswentry);
+    for (std::uint16_t i = 0; i < Count; ++i) {
+        SWENTRY16 entry;
+        std::memcpy(&entry, entries + std::size_t{i} * sizeof entry, sizeof entry);
+        char title[sizeof entry.swctl.szSwtitle + 1];
+        std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+        std::memcpy(title, entry.swctl.szSwtitle, length);
+        title[length] = '\0';
+        std::printf("%5.5li %s \n", static_cast<long>(std::uint32_t{entry.swctl.idProcess}),
+                    title);
+    }
+    SysFree(List);
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# tasklist.sh LIB: processes with known command lines appear, with their
+# pids and in pid order, in RXTASKLIST's stems and in sparrow's output.
+source "$(dirname "$0")/lib.sh"
+lib=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+tag="1000.$$"
+for k in 1 2 3; do
+    sleep "$tag$k" & pids+=($!)
+done
+sleep 0.2
+expected_lines() {   # expected_lines FORMAT: one line per started process, by pid
+    for k in 1 2 3; do echo "${pids[$((k-1))]} $k"; done | sort -n |
+        while read -r pid k; do
+            if [ "$lib" = wren16 ] && [ "$pid" -gt 65535 ]; then continue; fi
+            printf "$1" "$pid" "sleep $tag$k"
+        done
+}
+
+{ echo "counts agree: 1 1 1"; expected_lines '%s %s\n'; echo "ascending: 1"
+  echo "second call: 1 untouched"; } >"$work/expected"
+run_rexx "$work/out" "$work/err" "$SRC/tasklist.rexx" "$lib" "sleep $tag"
+expect_output "tasklist $lib" "$work/out" "$work/expected"
+
+if [ "$lib" = wren16 ]; then
+    "$BUILD/bin/sparrow" ignored arguments >"$work/sparrow" || fail "sparrow exit $?"
+    grep " sleep $tag" "$work/sparrow" >"$work/sparrow.mine"
+    expected_lines '%05d %s \n' >"$work/sparrow.expected"
+    expect_output "sparrow" "$work/sparrow.mine" "$work/sparrow.expected"
+    grep -qvE '^[0-9]{5} .* $' "$work/sparrow" && fail "a sparrow line is malformed"
+fi
+exit 0

@@ -1,0 +1,76 @@
+// DosEditName's level-1 editing rules, and its bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "os2_services.h"
+
+namespace {
+
+struct EditCase {
+    const char *source;
+    const char *edit;
+    const char *result;
+};
+
+class EditRules : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditRules, GiveTheEditedName) {
+    const EditCase &c = GetParam();
+    char target[256];
+    ASSERT_EQ(DosEditName(1, c.source, c.edit, target, sizeof target), NO_ERROR);
+    EXPECT_STREQ(target, c.result) << c.source << " with " << c.edit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditRules,
+    ::testing::Values(
+        EditCase{"readme.txt", "*.bak", "readme.bak"},
+        EditCase{"file.txt", "*E.TMP", "filE.TMP"},   // * stops at the next char, any case
+        EditCase{"readme.txt", "*", "readme.txt"},    // a final * copies the rest
+        EditCase{"readme.txt", "*.*", "readme.txt"},
+        EditCase{"readme.txt", "new.*", "new.txt"},   // . jumps to the source's dot
+        EditCase{"readme.txt", "??.*", "re.txt"},
+        EditCase{"ab.c", "????", "ab"},               // ? copies no '.' and nothing past the end
+        EditCase{"abc", "?X?", "aXc"},                // plain characters replace
+        EditCase{"abc", "ABCDE", "ABCDE"},            // and go on past the source's end
+        EditCase{"readme", "*.bak", "readme.bak"},    // no dot in the source
+        EditCase{"a.b.c", "*.*.X", "a.b.X"},          // the n-th dot answers the n-th dot
+        EditCase{"ReadMe.TXT", "*.*", "ReadMe.TXT"},  // case kept from the source
+        EditCase{"", "*", ""},
+        EditCase{"name", "", ""},
+        EditCase{"ABCDEF", "ABC*", "ABCDEF"},         // the pattern matches of the dump
+        EditCase{"XABC", "ABC*", "ABCC"},
+        EditCase{"AXEL", "A?E*", "AXEL"}));
+
+TEST(EditName, ResultThatDoesNotFitIsAnOverflowAndStaysInside) {
+    char target[16];
+    std::memset(target, 'Z', sizeof target);
+    // Exactly fits: 9 characters and the NUL in 10 bytes.
+    EXPECT_EQ(DosEditName(1, "abcdefghi", "*", target, 10), NO_ERROR);
+    EXPECT_STREQ(target, "abcdefghi");
+    std::memset(target, 'Z', sizeof target);
+    EXPECT_EQ(DosEditName(1, "abcdefghij", "*", target, 10), ERROR_BUFFER_OVERFLOW);
+    for (std::size_t i = 10; i < sizeof target; ++i)
+        EXPECT_EQ(target[i], 'Z') << i;
+    EXPECT_EQ(Dos16EditName(1, "x", "*", target, 1), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(DosEditName(1, "x", "*", target, 0), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(target[0], '\0');
+
+    std::string longName(300, 'n');
+    char big[256];
+    EXPECT_EQ(DosEditName(1, longName.c_str(), "*", big, sizeof big), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(DosEditName(1, longName.c_str(), "x", big, sizeof big), NO_ERROR);
+    EXPECT_STREQ(big, "x");
+}
+
+TEST(EditName, BadLevelOrArguments) {
+    char target[16];
+    EXPECT_EQ(DosEditName(2, "a", "*", target, sizeof target), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosEditName(1, nullptr, "*", target, sizeof target), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosEditName(1, "a", nullptr, target, sizeof target), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosEditName(1, "a", "*", nullptr, sizeof target), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// DosQFSAttach / DosQueryFSAttach on the real mount table: the drive map,
+// the two answer layouts, and the failures.
+#include <fcntl.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "os2_services.h"
+#include "sys.h"
+
+namespace {
+
+// The file-system type findmnt reports for a path.
+std::string FindmntType(const char *path) {
+    std::string command = std::string("findmnt -n -o FSTYPE --target ") + path;
+    FILE *p = popen(command.c_str(), "r");
+    if (p == nullptr)
+        return {};
+    // Mounts stacked on one point are listed in order; the last one shows.
+    char line[128] = {}, next[128];
+    while (std::fgets(next, sizeof next, p) != nullptr)
+        std::memcpy(line, next, sizeof line);
+    pclose(p);
+    std::string type(line);
+    while (!type.empty() && (type.back() == '\n' || type.back() == ' '))
+        type.pop_back();
+    return type;
+}
+
+class FSAttach : public ::testing::Test {
+protected:
+    void TearDown() override {
+        unsetenv("OS2_DRIVES");
+        plat::ResetSys();
+    }
+    static std::string Query32(const char *drive, APIRET32 *rc = nullptr) {
+        char buffer[140] = {};
+        std::uint32_t cb = sizeof buffer;
+        APIRET32 r = DosQueryFSAttach(drive, 0, 1, buffer, &cb);
+        if (rc != nullptr)
+            *rc = r;
+        if (r != NO_ERROR)
+            return "<" + std::to_string(r) + ">";
+        FSQBUFFER2 head;
+        std::memcpy(&head, buffer, 8);
+        EXPECT_EQ(head.cbName, std::strlen(drive));
+        EXPECT_STREQ(buffer + 8, drive);
+        EXPECT_EQ(cb, 8u + head.cbName + 1 + head.cbFSDName + 1 + head.cbFSAData);
+        return std::string(buffer + 8 + head.cbName + 1, head.cbFSDName);
+    }
+    static std::string Query16(const char *drive) {
+        char buffer[140] = {};
+        std::uint16_t cb = sizeof buffer;
+        APIRET16 r = DosQFSAttach(drive, 0, 1, buffer, &cb, 0);
+        if (r != NO_ERROR)
+            return "<" + std::to_string(r) + ">";
+        EXPECT_STREQ(buffer + 4, drive);
+        return std::string(buffer + offsetof(FSQBUFFER, szFSDName));
+    }
+};
+
+TEST_F(FSAttach, DriveCIsTheRootFileSystem) {
+    std::string root = FindmntType("/");
+    ASSERT_FALSE(root.empty());
+    EXPECT_EQ(Query32("C:"), root);
+    EXPECT_EQ(Query32("c:"), root);
+    EXPECT_EQ(Query16("C:"), root);
+}
+
+TEST_F(FSAttach, LettersFromTheEnvironment) {
+    if (FindmntType("/dev/shm") != "tmpfs")
+        GTEST_SKIP() << "/dev/shm is not a tmpfs here";
+    setenv("OS2_DRIVES", "x:=/nowhere,D:=/dev/shm,E:=/dev/shm/../..", 1);
+    EXPECT_EQ(Query32("D:"), "tmpfs");
+    EXPECT_EQ(Query16("d:"), "tmpfs");
+    EXPECT_EQ(Query32("E:"), FindmntType("/"));
+    EXPECT_EQ(Query32("X:"), "<15>") << "a directory that does not exist";
+    EXPECT_EQ(Query32("F:"), "<15>") << "an unmapped letter";
+    setenv("OS2_DRIVES", "C:=/dev/shm", 1);
+    EXPECT_EQ(Query32("C:"), "tmpfs") << "C: may move";
+}
+
+TEST_F(FSAttach, NamesThatAreNoDrive) {
+    for (const char *name : {"", "C", "C:\\", "1:", "CC", ":C"})
+        EXPECT_EQ(Query32(name), "<15>") << '"' << name << '"';
+}
+
+TEST_F(FSAttach, AnswerLargerThanTheBufferIsAnOverflow) {
+    char buffer[64];
+    std::memset(buffer, 'Z', sizeof buffer);
+    std::uint32_t cb = 10;
+    EXPECT_EQ(DosQueryFSAttach("C:", 0, 1, buffer, &cb), ERROR_BUFFER_OVERFLOW);
+    std::uint16_t cb16 = 10;
+    EXPECT_EQ(DosQFSAttach("C:", 0, 1, buffer, &cb16, 0), ERROR_BUFFER_OVERFLOW);
+    for (char c : buffer)
+        EXPECT_EQ(c, 'Z');
+}
+
+TEST_F(FSAttach, OtherLevelsAndArguments) {
+    char buffer[140];
+    std::uint32_t cb = sizeof buffer;
+    EXPECT_EQ(DosQueryFSAttach("C:", 0, 2, buffer, &cb), ERROR_INVALID_LEVEL);
+    EXPECT_EQ(DosQueryFSAttach("C:", 0, 1, nullptr, &cb), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosQueryFSAttach("C:", 0, 1, buffer, nullptr), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(FSAttach, MountTableMissing) {
+    plat::Sys().open = [](const char *, int) {
+        errno = ENOENT;
+        return -1;
+    };
+    EXPECT_EQ(Query32("C:"), "<15>");
+}
+
+TEST_F(FSAttach, EscapedMountPointsAreMatched) {
+    // A mount table whose last mount point holds a blank (\040).
+    static const char kTable[] =
+        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "30 22 0:5 / /mnt/my\\040disk rw shared:1 - vfat /dev/sdb1 rw\n"
+        "31 22 0:6 / /mnt/my rw - xfs /dev/sdc1 rw\n";
+    static std::size_t offset;
+    offset = 0;
+    plat::Sys().open = [](const char *path, int) { return std::strcmp(path, "/proc/self/mountinfo") == 0 ? 99 : -1; };
+    plat::Sys().read = [](int, void *buf, std::size_t n) -> ssize_t {
+        std::size_t left = sizeof kTable - 1 - offset;
+        std::size_t take = n < left ? n : left;
+        std::memcpy(buf, kTable + offset, take);
+        offset += take;
+        return static_cast<ssize_t>(take);
+    };
+    plat::Sys().close = [](int) { return 0; };
+    plat::Sys().realpath = [](const char *path, char *out) { return std::strcpy(out, path); };
+    setenv("OS2_DRIVES", "D:=/mnt/my disk/sub,E:=/mnt/my,F:=/mnt/mydisk", 1);
+    EXPECT_EQ(Query32("D:"), "vfat");
+    offset = 0;
+    EXPECT_EQ(Query32("E:"), "xfs");
+    offset = 0;
+    EXPECT_EQ(Query32("F:"), "ext4") << "a prefix that is not a whole component";
+}
+
+}  // namespace

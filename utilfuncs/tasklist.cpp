@@ -1,0 +1,97 @@
+// RXTASKLIST: the switch list copied into the caller's stems ENTRY. and
+// PID., with the count in element 0 of both and as the result.
+#include <cstdio>
+#include <cstring>
+
+#include "frame.h"
+
+using namespace wren;
+
+namespace {
+
+// Room for "ENTRY." and any 32-bit index, and for any 32-bit number.
+constexpr std::size_t kVarNameSize = 32;
+constexpr std::size_t kNumberSize = 16;
+
+const char kListError[] = "Error in getting switchlist\n";
+
+void FormatNumber(char (&Buffer)[kNumberSize], std::uint32_t value) {
+    std::snprintf(Buffer, sizeof Buffer, "%li", static_cast<long>(value));
+}
+
+void FormatName(char (&VarName)[kVarNameSize], const char *stem, std::uint32_t n) {
+    std::snprintf(VarName, sizeof VarName, "%s%li", stem, static_cast<long>(n));
+}
+
+}  // namespace
+
+// Sets one variable of the calling program by symbolic name, on its own
+// copy of the request block.
+PoolRc SetRexxVar(SHVBLOCK RexxVar, const char *Name, const char *Value) {
+    RexxVar.shvcode = RXSHV_SYSET;
+    RexxVar.shvret = 0;
+    RexxVar.shvnext = nullptr;
+    MAKERXSTRING(RexxVar.shvname, const_cast<char *>(Name), std::strlen(Name));
+    MAKERXSTRING(RexxVar.shvvalue, const_cast<char *>(Value), std::strlen(Value));
+    RexxVar.shvvaluelen = std::strlen(Value);
+    if constexpr (kIs16)
+        return RXVAR(&RexxVar);
+    else
+        return static_cast<PoolRc>(RexxVariablePool(&RexxVar));
+}
+
+WREN_ROUTINE(RxTaskList) {
+    (void)f;
+    (void)ac;
+    (void)av;
+    (void)q;
+    SHVBLOCK RexxVar{};
+    char VarName[kVarNameSize];
+    char Buffer[kNumberSize];
+
+    Word Count = QuerySwitchList(static_cast<SwBlock *>(nullptr), 0);
+    if (Count == 0) {
+        std::fputs(kListError, stderr);
+        SetResultSigned(s, 0);
+        return 0;
+    }
+    std::size_t DataLength = SwBlockSize<SwBlock>(Count);
+    auto *List = static_cast<SwBlock *>(SysAlloc(DataLength));
+    if (List == nullptr) {
+        std::fputs(kListError, stderr);
+        SetResultSigned(s, 0);
+        return 0;
+    }
+    Count = QuerySwitchList(List, static_cast<Word>(DataLength));
+    // The query never fills more than the block holds; a count that claims
+    // more is not followed out of the block.
+    if (Count > SwEntriesThatFit<SwBlock>(DataLength))
+        Count = static_cast<Word>(SwEntriesThatFit<SwBlock>(DataLength));
+
+    FormatNumber(Buffer, Count);
+    SetRexxVar(RexxVar, "ENTRY.0", Buffer);
+    const char *entries = reinterpret_cast<const char *>(List) + offsetof(SwBlock, aswentry);
+    for (Word i = 0; i < Count; ++i) {
+        SwEntry entry;
+        std::memcpy(&entry, entries + std::size_t{i} * kSwEntrySize, sizeof entry);
+        char title[sizeof entry.swctl.szSwtitle + 1];
+        std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+        std::memcpy(title, entry.swctl.szSwtitle, length);
+        title[length] = '\0';
+
+        const std::uint32_t n = std::uint32_t{i} + 1;
+        FormatName(VarName, "ENTRY.", n);
+        SetRexxVar(RexxVar, VarName, title);
+        FormatName(VarName, "PID.", n);
+        FormatNumber(Buffer, entry.swctl.idProcess);
+        SetRexxVar(RexxVar, VarName, Buffer);
+    }
+    SysFree(List);
+
+    FormatNumber(Buffer, Count);
+    SetRexxVar(RexxVar, "ENTRY.0", Buffer);
+    SetRexxVar(RexxVar, "PID.0", Buffer);
+    SetResultSigned(s, static_cast<std::int32_t>(Count));
+    return 0;
+}
+WREN_EXPORT_AS(RXTASKLIST, RxTaskList);
