@@ -1,5 +1,7 @@
 #include "fake_os2.h"
 
+#include "edit_reference.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +51,16 @@ static std::uint32_t FillSwitchList(Block *block, std::uint32_t cbBuf,
     return static_cast<std::uint32_t>(n);
 }
 
+// Unless a test scripts it, name editing follows the rules.
+APIRET32 EditByReference(const char *source, const char *edit, char *target,
+                         std::uint32_t cb) {
+    std::string result = reference::EditName(source, edit);
+    if (result.size() + 1 > cb)
+        return ERROR_BUFFER_OVERFLOW;
+    std::memcpy(target, result.c_str(), result.size() + 1);
+    return NO_ERROR;
+}
+
 }  // namespace fake
 
 using fake::Record;
@@ -89,20 +101,14 @@ APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
     Record("DosEditName", {level, cb}, {source, edit});
     if (gState.editName)
         return gState.editName(source, edit, target, cb);
-    if (std::strlen(source) + 1 > cb)
-        return ERROR_BUFFER_OVERFLOW;
-    std::strcpy(target, source);
-    return NO_ERROR;
+    return fake::EditByReference(source, edit, target, cb);
 }
 APIRET16 Dos16EditName(std::uint16_t level, const char *source,
                        const char *edit, char *target, std::uint16_t cb) {
     Record("Dos16EditName", {level, cb}, {source, edit});
     if (gState.editName)
         return static_cast<APIRET16>(gState.editName(source, edit, target, cb));
-    if (std::strlen(source) + 1 > cb)
-        return ERROR_BUFFER_OVERFLOW;
-    std::strcpy(target, source);
-    return NO_ERROR;
+    return static_cast<APIRET16>(fake::EditByReference(source, edit, target, cb));
 }
 
 APIRET16 DosQFSAttach(const char *device, std::uint16_t, std::uint16_t level,

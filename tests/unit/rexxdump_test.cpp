@@ -1,0 +1,226 @@
+// REXXDUMP against the fake variable pool: options, filters, limits,
+// destinations and the failures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fake_os2.h"
+#include "invoke.h"
+
+extern "C" RexxFunctionHandler REXXDUMP;
+
+namespace {
+
+struct Dump {
+    EntryResult r;
+    std::string out;
+    std::string err;
+};
+
+Dump RunDump(const std::vector<Arg> &args) {
+    Dump d;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    d.r = Invoke(REXXDUMP, args);
+    std::fflush(stdout);
+    d.out = testing::internal::GetCapturedStdout();
+    d.err = testing::internal::GetCapturedStderr();
+    return d;
+}
+
+void Pool(std::initializer_list<fake::PoolReply> replies) {
+    fake::Reset();
+    fake::S().poolReplies.assign(replies.begin(), replies.end());
+}
+
+void StandardPool() {
+    Pool({{"ABC", "12"}, {"B.abc", "x"}, {"T", "a\tb"}, {"E", ""}, {"SYSX", "1"}});
+}
+
+std::string Summary(int n) {
+    return "REXXDUMP complete, total variables = " + std::to_string(n) + "\n";
+}
+
+const std::string kAll = "ABC = \"12\"\nB.abc = \"x\"\nT = \"a<'09'X>b\"\nE = \"\"\nSYSX = \"1\"\n";
+
+struct OptionCase {
+    const char *label;
+    std::vector<Arg> args;
+    std::string out;
+    std::string result;
+};
+
+class Options : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, GiveTheirLines) {
+    const OptionCase &c = GetParam();
+    StandardPool();
+    Dump d = RunDump(c.args);
+    EXPECT_EQ(d.r.ret, 0u);
+    EXPECT_EQ(d.out, c.out) << c.label;
+    EXPECT_EQ(d.err, "") << c.label;
+    EXPECT_EQ(d.r.text, c.result) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Options,
+    ::testing::Values(
+        OptionCase{"defaults", {}, kAll + Summary(5), "5"},
+        OptionCase{"empty argument is passed over", {"", std::nullopt}, kAll + Summary(5), "5"},
+        OptionCase{"-noh", {"-noh"}, kAll, "5"},
+        OptionCase{"-NoH", {"-NoH"}, kAll, "5"},
+        OptionCase{"-NOHEADER is a pattern", {"-NOHEADER"}, Summary(0), "0"},
+        OptionCase{"pattern keeps the pool's name", {"b"}, "B.abc = \"x\"\n" + Summary(1), "1"},
+        OptionCase{"pattern with ?", {"A?C"}, "ABC = \"12\"\n" + Summary(1), "1"},
+        OptionCase{"a later pattern replaces", {"a", "t"}, "T = \"a<'09'X>b\"\n" + Summary(1), "1"},
+        OptionCase{"exclude", {"-x:sys"},
+                   "ABC = \"12\"\nB.abc = \"x\"\nT = \"a<'09'X>b\"\nE = \"\"\n" + Summary(4), "4"},
+        OptionCase{"empty exclude drops all", {"-X:"}, Summary(0), "0"},
+        OptionCase{"include and exclude", {"-X:B", "b"}, Summary(0), "0"},
+        OptionCase{"-NOZ", {"-NOZ"},
+                   "ABC = \"12\"\nB.abc = \"x\"\nT = \"a<'09'X>b\"\nSYSX = \"1\"\n" + Summary(4), "4"},
+        OptionCase{"-DOT", {"T", "-DOT"}, "T = \"a.b\"\n" + Summary(1), "1"},
+        OptionCase{"-NCX", {"T", "-ncx"}, "T = \"a\tb\"\n" + Summary(1), "1"},
+        OptionCase{"-NCX then -DOT", {"T", "-NCX", "-DOT"}, "T = \"a.b\"\n" + Summary(1), "1"},
+        OptionCase{"-DOT then -NCX", {"T", "-DOT", "-NCX"}, "T = \"a.b\"\n" + Summary(1), "1"},
+        OptionCase{"-APP alone changes nothing", {"-APP"}, kAll + Summary(5), "5"}));
+
+TEST(Dump, ErrGoesToStandardError) {
+    StandardPool();
+    Dump d = RunDump({"-err", "ABC"});
+    EXPECT_EQ(d.out, "");
+    EXPECT_EQ(d.err, "ABC = \"12\"\n" + Summary(1));
+}
+
+TEST(Dump, ControlCharactersInNamesAndValues) {
+    Pool({{std::string("N\x1b", 2), std::string("\0\a\b\n\r\x7f\xff\x0c", 8)}});
+    Dump d = RunDump({});
+    EXPECT_EQ(d.out, "N<ESC> = \"<NUL><BEL><'08'X><LF><CR>\x7f<DEL>\x0c\"\n" + Summary(1));
+}
+
+TEST(DumpLimits, AtMost101VariablesAreWritten) {
+    fake::Reset();
+    for (int i = 0; i < 150; ++i)
+        fake::S().poolReplies.push_back({"V" + std::to_string(i), "x"});
+    Dump d = RunDump({});
+    std::istringstream lines(d.out);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        n += line.rfind("V", 0) == 0;
+    EXPECT_EQ(n, 101);
+    EXPECT_NE(d.out.find(Summary(101)), std::string::npos);
+    EXPECT_EQ(d.r.text, "101");
+    EXPECT_EQ(fake::S().poolRequests, 101);
+}
+
+TEST(DumpLimits, TheWalkLooksAtNoMoreThan500Replies) {
+    fake::Reset();
+    for (int i = 0; i < 600; ++i)
+        fake::S().poolReplies.push_back({"V" + std::to_string(i), "x"});
+    Dump d = RunDump({"NOSUCH"});
+    EXPECT_EQ(d.out, Summary(0));
+    EXPECT_EQ(d.r.text, "0");
+    EXPECT_EQ(fake::S().poolRequests, 501);
+}
+
+TEST(DumpLimits, APoolThatNeverEndsStopsAtTheLimits) {
+    fake::Reset();
+    fake::S().poolNeverEnds = true;
+    EXPECT_EQ(RunDump({"-NOH"}).r.text, "101");
+    EXPECT_EQ(fake::S().poolRequests, 101);
+    fake::Reset();
+    fake::S().poolNeverEnds = true;
+    EXPECT_EQ(RunDump({"NOSUCH"}).r.text, "0");
+    EXPECT_EQ(fake::S().poolRequests, 501);
+}
+
+TEST(DumpFailures, MemoryFlagEndsTheLineAndCounts) {
+    Pool({{"A", "1"}, {"BIG", "", RXSHV_MEMFL}, {"C", "3"}});
+    Dump d = RunDump({});
+    EXPECT_EQ(d.out, "A = \"1\"\nBIG = \nC = \"3\"\n" + Summary(3));
+    EXPECT_EQ(d.err, "***REXXDUMP: Memory allocation error, no value received\n");
+}
+
+TEST(DumpFailures, AValueLongerThanTheBufferIsCut) {
+    Pool({{"BIG", std::string(70000, 'z')}});
+    Dump d = RunDump({"-NOH"});
+    EXPECT_EQ(d.out, "BIG = \"" + std::string(65512, 'z') + "\"\n");
+}
+
+TEST(DumpFailures, NoValueBuffer) {
+    StandardPool();
+    fake::S().failAllocAfter = 0;
+    Dump d = RunDump({});
+    EXPECT_EQ(d.out, "");
+    EXPECT_EQ(d.err, "***REXXDUMP: Memory allocation error, no value received\n");
+    EXPECT_EQ(d.r.text, "0");
+    EXPECT_EQ(fake::S().poolRequests, 0);
+}
+
+TEST(DumpLimits, LongArgumentsAreKeptWhole) {
+    std::string name(300, 'L');
+    Pool({{"ABC", "1"}, {"LL", "2"}});
+    Dump d = RunDump({name});
+    EXPECT_EQ(d.out, Summary(0)) << "a pattern too long to edit matches nothing";
+    Pool({{"ABC", "1"}});
+    d = RunDump({"-X:" + name});
+    EXPECT_EQ(d.out, "ABC = \"1\"\n" + Summary(1));
+}
+
+class DumpFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/rexxdumpXXXXXX";
+        dir_ = mkdtemp(tmpl);
+        // Longer than the 127 characters of the fixed buffer of old.
+        path_ = dir_ + "/" + std::string(140, 'f') + ".lst";
+    }
+    void TearDown() override {
+        std::remove(path_.c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string Read() {
+        std::ifstream in(path_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir_, path_;
+};
+
+TEST_F(DumpFile, WritesTheFileWithoutSummary) {
+    {
+        std::ofstream old(path_);
+        old << "old contents\n";
+    }
+    StandardPool();
+    Dump d = RunDump({"-f:" + path_, "ABC"});
+    EXPECT_EQ(d.out, "");
+    EXPECT_EQ(d.r.text, "1");
+    EXPECT_EQ(Read(), "ABC = \"12\"\n") << "w replaces";
+
+    StandardPool();
+    d = RunDump({"T", "-APP", "-F:" + path_});
+    EXPECT_EQ(Read(), "ABC = \"12\"\nT = \"a<'09'X>b\"\n") << "a keeps every earlier byte";
+}
+
+TEST_F(DumpFile, FileThatCannotBeOpenedSendsLinesToStandardOutput) {
+    for (const std::vector<Arg> &args :
+         {std::vector<Arg>{"-F:" + dir_ + "/no/such/dir", "ABC"},
+          std::vector<Arg>{"-ERR", "-F:" + dir_ + "/no/such/dir", "ABC"}}) {
+        StandardPool();
+        Dump d = RunDump(args);
+        EXPECT_EQ(d.out, "ABC = \"12\"\n");
+        EXPECT_EQ(d.err, "***REXXDUMP: Error opening REXXfile, file=" + dir_ + "/no/such/dir\n");
+        EXPECT_EQ(d.r.text, "1");
+    }
+    StandardPool();
+    Dump d = RunDump({"-F:", "ABC"});
+    EXPECT_EQ(d.err, "***REXXDUMP: Error opening REXXfile, file=\n");
+    EXPECT_EQ(d.out, "ABC = \"12\"\n");
+}
+
+}  // namespace

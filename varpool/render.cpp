@@ -1,0 +1,97 @@
+#include "render.h"
+
+#include <cstring>
+
+#include "os2_services.h"
+
+namespace {
+
+// The eight codes that the replacing modes show differently.
+const char *Mnemonic(unsigned char c) {
+    switch (c) {
+    case 0x00: return "<NUL>";
+    case 0x07: return "<BEL>";
+    case 0x08: return "<'08'X>";
+    case 0x09: return "<'09'X>";
+    case 0x0A: return "<LF>";
+    case 0x0D: return "<CR>";
+    case 0x1B: return "<ESC>";
+    case 0xFF: return "<DEL>";
+    default: return nullptr;
+    }
+}
+
+// Collects the output and hands it to the stream in blocks: the bytes are
+// those of one write per character, without a locked call for each.
+class Sink {
+public:
+    explicit Sink(FILE *out) : out_(out) {}
+    ~Sink() { Flush(); }
+    void Put(const char *text, std::size_t n) {
+        if (used_ + n > sizeof block_)
+            Flush();
+        std::memcpy(block_ + used_, text, n);
+        used_ += n;
+    }
+    void Flush() {
+        if (used_ > 0)
+            std::fwrite(block_, 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    FILE *out_;
+    char block_[1024];
+    std::size_t used_ = 0;
+};
+
+void Upcase(char *text) {
+    for (; *text != '\0'; ++text)
+        if (*text >= 'a' && *text <= 'z')
+            *text = static_cast<char>(*text - 'a' + 'A');
+}
+
+}  // namespace
+
+void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t CharExpand,
+                    std::uint16_t DotTranslate, FILE *out) {
+    if (length == 0 || string.strptr == nullptr)
+        return;
+    Sink sink(out);
+    for (std::uint32_t index = 0; index < length; ++index) {
+        const char one_char = string.strptr[index];
+        const char *replacement = nullptr;
+        if (CharExpand != 0 || DotTranslate != 0)
+            replacement = Mnemonic(static_cast<unsigned char>(one_char));
+        if (replacement != nullptr && CharExpand == 0)
+            replacement = ".";
+        if (replacement != nullptr)
+            sink.Put(replacement, std::strlen(replacement));
+        else
+            sink.Put(&one_char, 1);
+    }
+}
+
+std::int16_t WildCardCmp(char *Source, char *SourceWildCard) {
+    char WildCard[256];
+    char WorkString[256];
+    const std::uint16_t WorkStringLength = sizeof WorkString;
+    const std::uint16_t EditLevel = 1;
+    std::int16_t Match = 0;
+
+    Upcase(SourceWildCard);
+    Upcase(Source);
+    // A pattern that leaves no room for the "*" matches nothing.
+    const std::size_t length = std::strlen(SourceWildCard);
+    if (length + 2 > sizeof WildCard)
+        return 0;
+    std::memcpy(WildCard, SourceWildCard, length);
+    WildCard[length] = '*';
+    WildCard[length + 1] = '\0';
+
+    if (Dos16EditName(EditLevel, Source, WildCard, WorkString, WorkStringLength) != 0)
+        return 0;
+    if (std::strcmp(Source, WorkString) == 0)
+        Match = 1;
+    return Match;
+}

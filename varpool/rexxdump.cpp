@@ -1,0 +1,232 @@
+// REXXDUMP: writes the calling program's variables, one line each, to
+// standard output, standard error or a file, and returns how many it wrote.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "os2_services.h"
+#include "render.h"
+#include "rexx_iface.h"
+
+namespace {
+
+constexpr std::uint32_t kValueBufferSize = 65512;
+constexpr std::uint32_t kNameCapacity = 250;
+constexpr std::uint32_t kMaxRequests = 500;  // replies looked at
+constexpr std::int32_t kMaxWritten = 100;    // the walk stops past this
+
+const char kMemoryError[] = "***REXXDUMP: Memory allocation error, no value received\n";
+
+struct HeapFree {
+    void operator()(char *p) const { SysFree(p); }
+};
+using HeapText = std::unique_ptr<char, HeapFree>;
+
+// A copy of text, zero-terminated, sized to it.
+HeapText CopyText(std::string_view text) {
+    HeapText copy(static_cast<char *>(SysAlloc(text.size() + 1)));
+    if (copy) {
+        if (!text.empty())
+            std::memcpy(copy.get(), text.data(), text.size());
+        copy.get()[text.size()] = '\0';
+    }
+    return copy;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
+}
+
+struct Options {
+    std::uint16_t NoHeader = 0;
+    std::uint16_t PutInFile = 0;
+    HeapText FileName;
+    const char *FileMode = "w";
+    std::uint16_t ExcludeVars = 0;
+    HeapText ExcludeCard;
+    std::uint16_t WildCardUsed = 0;
+    HeapText WildCard;
+    std::uint16_t NoZeroVars = 0;
+    std::uint16_t CharExpand = 1;
+    std::uint16_t DotTranslate = 0;
+    FILE *out = stdout;
+};
+
+// Reads one argument into the options; false when memory ran out.
+bool ReadArgument(std::string_view WildCardBuf, Options &o) {
+    const std::string_view fileparm = WildCardBuf.substr(0, 3);
+    const std::string_view rest = WildCardBuf.substr(fileparm.size());
+    if (EqualsIgnoringCase(fileparm, "-F:")) {
+        o.FileName = CopyText(rest);
+        o.PutInFile = 1;
+        o.NoHeader = 1;
+        return o.FileName != nullptr;
+    }
+    if (EqualsIgnoringCase(fileparm, "-X:")) {
+        o.ExcludeCard = CopyText(rest);
+        o.ExcludeVars = 1;
+        return o.ExcludeCard != nullptr;
+    }
+    if (EqualsIgnoringCase(WildCardBuf, "-NOH")) {
+        o.NoHeader = 1;
+    } else if (EqualsIgnoringCase(WildCardBuf, "-APP")) {
+        o.FileMode = "a";
+    } else if (EqualsIgnoringCase(WildCardBuf, "-NOZ")) {
+        o.NoZeroVars = 1;
+    } else if (EqualsIgnoringCase(WildCardBuf, "-ERR")) {
+        o.out = stderr;
+    } else if (EqualsIgnoringCase(WildCardBuf, "-DOT")) {
+        o.DotTranslate = 1;
+        o.CharExpand = 0;
+    } else if (EqualsIgnoringCase(WildCardBuf, "-NCX")) {
+        o.CharExpand = 0;
+    } else {
+        o.WildCard = CopyText(WildCardBuf);
+        o.WildCardUsed = 1;
+        return o.WildCard != nullptr;
+    }
+    return true;
+}
+
+bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
+    for (std::int32_t count = 0; count < ac; ++count) {
+        if (av[count].strlength == 0 || av[count].strptr == nullptr)
+            continue;
+        std::string_view WildCardBuf(av[count].strptr, av[count].strlength);
+        WildCardBuf = WildCardBuf.substr(0, WildCardBuf.find('\0'));
+        if (!ReadArgument(WildCardBuf, o))
+            return false;
+    }
+    return true;
+}
+
+// The filters, in order; the name is matched on a scratch copy, since the
+// match turns its text into capitals and the line shows the name as it is.
+bool Wanted(const char *name, std::size_t nameLength, std::uint32_t valueLength,
+            const Options &o) {
+    char scratch[kNameCapacity + 1];
+    if (o.WildCardUsed) {
+        std::memcpy(scratch, name, nameLength + 1);
+        if (WildCardCmp(scratch, o.WildCard.get()) == 0)
+            return false;
+    }
+    if (o.ExcludeVars) {
+        std::memcpy(scratch, name, nameLength + 1);
+        if (WildCardCmp(scratch, o.ExcludeCard.get()) != 0)
+            return false;
+    }
+    return !(o.NoZeroVars && valueLength == 0);
+}
+
+void WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t valueLength,
+               const Options &o) {
+    print_RXSTRING(block.shvname, nameLength, o.CharExpand, o.DotTranslate, o.out);
+    std::fputs(" = ", o.out);
+    if (block.shvret & RXSHV_MEMFL) {
+        std::fputs(kMemoryError, stderr);
+        // End the line, so that the next variable does not run on in it.
+        std::fputs("\n", o.out);
+        return;
+    }
+    std::fputs("\"", o.out);
+    print_RXSTRING(block.shvvalue, valueLength, o.CharExpand, o.DotTranslate, o.out);
+    std::fputs("\"\n", o.out);
+}
+
+std::int32_t WalkPool(char *buffer, const Options &o) {
+    char namebuf[kNameCapacity + 1];
+    SHVBLOCK block{};
+    block.shvcode = RXSHV_NEXTV;
+    block.shvnext = nullptr;
+    std::uint32_t total = 0;
+    std::int32_t count = 0;
+    for (;;) {
+        block.shvret = 0;
+        MAKERXSTRING(block.shvname, namebuf, kNameCapacity);
+        MAKERXSTRING(block.shvvalue, buffer, kValueBufferSize);
+        block.shvnamelen = 0;
+        block.shvvaluelen = 0;
+        RXVAR(&block);
+        if (++total > kMaxRequests)
+            break;
+        const bool last = (block.shvret & RXSHV_LVAR) != 0;
+        if (!last) {
+            // Never more than the buffers hold, whatever the reply says.
+            auto nameLength = static_cast<std::uint32_t>(
+                block.shvnamelen < kNameCapacity ? block.shvnamelen : kNameCapacity);
+            auto valueLength = static_cast<std::uint32_t>(
+                block.shvvaluelen < kValueBufferSize ? block.shvvaluelen : kValueBufferSize);
+            block.shvname.strptr = namebuf;  // the name is read from our buffer
+            namebuf[nameLength] = '\0';
+            if (Wanted(namebuf, nameLength, valueLength, o)) {
+                ++count;
+                WriteLine(block, nameLength, valueLength, o);
+                if (count > kMaxWritten)
+                    break;
+            }
+        }
+        if (last)
+            break;
+    }
+    return count;
+}
+
+void SetResultCount(PRXSTRING s, std::uint32_t count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(count));
+    std::size_t length = std::strlen(text);
+    if (s->strptr == nullptr || s->strlength < length + 1) {
+        auto *fresh = static_cast<char *>(RexxAllocateMemory(256));
+        if (fresh == nullptr) {
+            s->strlength = 0;
+            return;
+        }
+        s->strptr = fresh;
+    }
+    std::memcpy(s->strptr, text, length + 1);
+    s->strlength = length;
+}
+
+std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
+    HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
+    Options o;
+    if (!buffer || !ReadArguments(ac, av, o)) {
+        std::fputs(kMemoryError, stderr);
+        return 0;
+    }
+    if (o.PutInFile) {
+        FILE *file = std::fopen(o.FileName.get(), o.FileMode);
+        if (file == nullptr) {
+            std::fprintf(stderr, "***REXXDUMP: Error opening REXXfile, file=%s\n",
+                         o.FileName.get());
+            // Standard output even after -ERR; NoHeader stays set.
+            o.PutInFile = 0;
+            o.out = stdout;
+        } else {
+            o.out = file;
+        }
+    }
+    std::int32_t count = WalkPool(buffer.get(), o);
+    if (!o.NoHeader)
+        std::fprintf(o.out, "REXXDUMP complete, total variables = %lu\n",
+                     static_cast<unsigned long>(count));
+    if (o.PutInFile)
+        std::fclose(o.out);
+    return static_cast<std::uint32_t>(count);
+}
+
+}  // namespace
+
+WREN_ENTRY(REXXDUMP) {
+    (void)f;
+    (void)q;
+    SetResultCount(s, Dump(static_cast<std::int16_t>(ac), av));
+    return 0;
+}
