@@ -1,16 +1,33 @@
-/* demo.rexx: the utility functions at work. */
+/* demo.rexx: each library of the suite at work. Run it under pilot16,
+   which preloads the libraries:
+     build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16 */
 names = 'RXSETFH RXADDFH RXKILLPROCESS WRENTEST RXWILDCARD RXQUERYFILESYSTEM RXTASKLIST'
 do i = 1 to words(names)
   call RxFuncAdd word(names, i), 'wren32', word(names, i)
 end
+call RxFuncAdd 'TASKLIST16', 'wren16', 'RXTASKLIST'
+call RxFuncAdd 'REXXDUMP', 'heron16', 'REXXDUMP'
 
-say 'This is process' WRENTEST()
-say 'Handle limit:' RXADDFH(0)
-say 'readme.txt with *.bak gives' RXWILDCARD('readme.txt', '*.bak')
-say 'Drive C: is' RXQUERYFILESYSTEM('C:')
+say 'wren32: this is process' WRENTEST()
+say 'wren32: handle limit' RXADDFH(0)
+say 'wren32: readme.txt with *.bak gives' RXWILDCARD('readme.txt', '*.bak')
+say 'wren32: drive C: is' RXQUERYFILESYSTEM('C:')
 n = RXTASKLIST()
-say n 'tasks; the first few:'
-do i = 1 to min(n, 5)
-  say right(pid.i, 7) entry.i
+say 'wren32:' n 'tasks, the first few:'
+do i = 1 to min(n, 3)
+  say right(pid.i, 9) entry.i
 end
+call show16
+call dump
 return 0
+
+show16: procedure
+  n = TASKLIST16()
+  say 'wren16:' n 'tasks with 16-bit pids, the last:' pid.n entry.n
+  return
+
+dump: procedure
+  greeting = 'hello'; tabbed = 'a'||'09'x||'b'; empty = ''
+  say 'heron16: the variables of a procedure:'
+  call REXXDUMP
+  return

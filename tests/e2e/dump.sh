@@ -4,7 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-file="$work/dump.lst"
+# Relative: under pilot16 an argument that begins with "/" is a switch.
+cd "$work"
+file="dump.lst"
 printf 'old data that "w" replaces\n' >"$file"
 run_rexx "$work/out" "$work/err" "$SRC/dump.rexx" "$file"
 expect_output "dump" "$work/out" "$SRC/dump.out"

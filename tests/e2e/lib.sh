@@ -16,11 +16,20 @@ close_stray_fds() {
     return 0
 }
 
-# run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to ERR.
+# run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to
+# ERR, under regina or, with RUNNER=pilot16, under pilot16 with the
+# libraries preloaded.
 run_rexx() {
     local out=$1 err=$2
     shift 2
-    ( close_stray_fds; LD_LIBRARY_PATH="$BUILD/lib" exec "${RUNNER:-regina}" "$@" ) \
+    local runner=(regina)
+    if [ "${RUNNER:-regina}" = pilot16 ]; then
+        # pilot16 takes an argument that begins with "/" for a switch, so
+        # the macro is named by a relative path.
+        runner=("$BUILD/bin/pilot16" -Lwren16,wren32,heron16)
+        set -- "$(realpath --relative-to=. "$1")" "${@:2}"
+    fi
+    ( close_stray_fds; LD_LIBRARY_PATH="$BUILD/lib" exec "${runner[@]}" "$@" ) \
         >"$out" 2>"$err"
 }
 

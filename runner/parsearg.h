@@ -1,0 +1,31 @@
+// A template-driven command-line parser. The caller describes its switches
+// and positional parameters in one template and passes one destination
+// per template token; the parser fills them and compacts argv so that only
+// the non-switch arguments remain at its front.
+//
+// Template tokens, separated by spaces:
+//   one character          flag switch; destination: std::int16_t *, set to 1 when met
+//   switch char + letter…  valued switch; destination: char **, the text after the letter
+//   anything else          positional parameter; destination: char **, the next argument
+#pragma once
+
+#include <cstdint>
+
+struct Cmdline_Item {
+    std::int16_t type;      // 0 flag switch, 1 valued switch, 2 positional
+    std::int16_t position;  // carried, neither set nor read
+    char sw_char;           // the switch letter; NUL for a positional parameter
+    char *variable;         // the caller's destination
+    Cmdline_Item *next;
+};
+
+// The first item from head whose letter is sw_char: exactly when case_sense
+// is non-zero, else with ASCII letters folded to upper case.
+Cmdline_Item *get_item(Cmdline_Item *head, char sw_char, std::int16_t case_sense);
+
+// argc: in, the entries of argv; out, the non-switch arguments now at its
+// front. env_var: an environment variable whose words are read ahead of
+// the arguments (switches only), or null. delimiters: the switch
+// characters. The destinations follow format_string, one per token.
+void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const char *env_var,
+              const char *delimiters, const char *format_string, ...);

@@ -1,0 +1,112 @@
+// pilot16: runs a REXX macro after loading the function libraries named in
+// its L switch into its own process, for debugging such libraries.
+//
+//   pilot16 <macro name> <arg1> ... <argn> /L<dlls>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "os2_services.h"
+#include "parsearg.h"
+#include "rexx_iface.h"
+
+namespace {
+
+const char kTemplate[] = "-Ldlls  me  macro  p1  p2  p3  p4  p5  p6  p7  p8  p9  p10";
+
+[[noreturn]] void usage(const char *program_name) {
+    std::printf("usage:\n");
+    std::printf("   %s <macro name> <arg1> ... <argn> /L<dlls>\n", program_name);
+    std::printf("is used to run a rexx macro for debugging rexx function package\n");
+    std::printf("DLLs.\n\n");
+    std::printf("where:\n");
+    std::printf("   <macro name> - is the rexx program to run\n");
+    std::printf("   <argx>       - are arguments to the macro\n");
+    std::printf("   <dlls>       - are comma delimited dll names to load\n");
+    std::printf("                  (the L is case sensitive)\n");
+    std::exit(0);
+}
+
+[[noreturn]] void OutOfMemory() {
+    std::printf("Out of memory!!!\n");
+    std::exit(1);
+}
+
+// Accumulates the macro's arguments, separated by one space.
+char *append(char *org, const char *add) {
+    const std::size_t addLength = std::strlen(add);
+    if (org == nullptr) {
+        auto *fresh = static_cast<char *>(SysAlloc(addLength + 1));
+        if (fresh == nullptr)
+            OutOfMemory();
+        std::memcpy(fresh, add, addLength + 1);
+        return fresh;
+    }
+    const std::size_t orgLength = std::strlen(org);
+    auto *grown = static_cast<char *>(SysRealloc(org, orgLength + addLength + 2));
+    if (grown == nullptr)
+        OutOfMemory();
+    grown[orgLength] = ' ';
+    std::memcpy(grown + orgLength + 1, add, addLength + 1);
+    return grown;
+}
+
+// Loads each library of the comma-separated list; a failure is reported
+// and the next one tried. The libraries stay loaded until the process ends.
+// The list is read, not cut up in place: it lies in argv, which is also
+// the process's command line that task lists show.
+void LoadLibraries(const char *dlls) {
+    std::string_view rest(dlls);
+    while (!rest.empty()) {
+        std::size_t comma = rest.find(',');
+        std::string_view name = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        if (name.empty())
+            continue;  // a run of commas is one separator
+        auto *dll = static_cast<char *>(SysAlloc(name.size() + 1));
+        if (dll == nullptr)
+            OutOfMemory();
+        std::memcpy(dll, name.data(), name.size());
+        dll[name.size()] = '\0';
+        char DLM_msg[100] = "";
+        std::uint16_t mod_handle = 0;
+        std::uint16_t rc = DosLoadModule(DLM_msg, sizeof DLM_msg - 1, dll, &mod_handle);
+        if (rc != 0)
+            std::printf("error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc), dll, DLM_msg);
+        SysFree(dll);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // Every destination starts null, so that a parser that ran out of
+    // memory part-way leaves nothing unset behind.
+    char *dlls = nullptr, *me = nullptr, *macro = nullptr;
+    char *p[10] = {};
+    auto count = static_cast<std::int16_t>(argc < INT16_MAX ? argc : INT16_MAX);
+    parsearg(&count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me, &macro, &p[0], &p[1],
+             &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9]);
+
+    if (macro == nullptr || std::strcmp(macro, "?") == 0)
+        usage(me != nullptr ? me : (argc > 0 && argv[0] != nullptr ? argv[0] : ""));
+
+    char *arg_string = nullptr;
+    for (char *arg : p)
+        if (arg != nullptr)
+            arg_string = append(arg_string, arg);
+    RXSTRING rxargv;
+    rxargv.strptr = arg_string;
+    rxargv.strlength = arg_string != nullptr ? std::strlen(arg_string) : 0;
+
+    if (dlls != nullptr)
+        LoadLibraries(dlls);
+
+    RXSTRING result;
+    result.strptr = nullptr;
+    result.strlength = 0;
+    std::int16_t ret_code = 0;
+    std::int16_t rc = REXXSAA(1, &rxargv, macro, nullptr, nullptr, 0, nullptr, &ret_code, &result);
+    return rc;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# pilot16: usage text, the L switch anywhere, the joined argument, the
+# libraries it preloads, and its exit codes.
+source "$(dirname "$0")/lib.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pilot="$BUILD/bin/pilot16"
+export LD_LIBRARY_PATH="$BUILD/lib"
+
+# expect_run NAME EXPECTED-EXIT EXPECTED-OUTPUT-FILE COMMAND...
+expect_run() {
+    local name=$1 code=$2 expected=$3 status
+    shift 3
+    "$@" >"$work/out" 2>"$work/err"; status=$?
+    [ "$status" = "$code" ] || fail "$name: exit code $status, expected $code"
+    expect_output "$name" "$work/out" "$expected"
+}
+
+usage() {
+    printf 'usage:\n   %s <macro name> <arg1> ... <argn> /L<dlls>\n' "$1"
+    printf 'is used to run a rexx macro for debugging rexx function package\nDLLs.\n\n'
+    printf 'where:\n   <macro name> - is the rexx program to run\n'
+    printf '   <argx>       - are arguments to the macro\n'
+    printf '   <dlls>       - are comma delimited dll names to load\n'
+    printf '                  (the L is case sensitive)\n'
+}
+usage "$pilot" >"$work/usage"
+expect_run "no arguments" 0 "$work/usage" "$pilot"
+expect_run "question mark" 0 "$work/usage" "$pilot" '?'
+expect_run "switch and question mark" 0 "$work/usage" "$pilot" '/?'
+expect_run "libraries but no macro load nothing" 0 "$work/usage" "$pilot" -Lnosuch
+(cd "$BUILD/bin" && ./pilot16) >"$work/out"
+usage ./pilot16 >"$work/usage.rel"
+expect_output "argument 0 in line 2" "$work/out" "$work/usage.rel"
+
+# Relative: an argument that begins with "/" is a switch.
+macro=$(realpath --relative-to=. "$SRC/args.rexx")
+printf "error 2 loading DLL 'nosuch' (nosuch)\narguments: 1 omitted: 0\nargument: [a b c d]\nwren32 loaded: 1\ncommas in the command line: 1\n" \
+    >"$work/joined"
+expect_run "L at the end" 0 "$work/joined" "$pilot" "$macro" a "b c" -Lwren32,nosuch d
+expect_run "L first" 0 "$work/joined" "$pilot" -Lwren32,nosuch "$macro" a "b c" d
+expect_run "L between, slash form" 0 "$work/joined" "$pilot" "$macro" a /Lwren32,nosuch "b c" d
+sed 's/line: 1$/line: 3/' "$work/joined" >"$work/joined3"
+expect_run "a run of commas is one separator" 0 "$work/joined3" "$pilot" "$macro" a "b c" d /L,wren32,,nosuch
+printf "arguments: 0 omitted: 1\nargument: []\nwren32 loaded: 0\ncommas in the command line: 0\n" >"$work/none"
+expect_run "no macro arguments, lower-case l and other switches vanish" 0 "$work/none" \
+    "$pilot" "$macro" -lwren32 -x /Q
+printf "arguments: 1 omitted: 0\nargument: [1 2 3 4 5 6 7 8 9 10]\nwren32 loaded: 0\ncommas in the command line: 0\n" >"$work/ten"
+expect_run "only ten arguments reach the macro" 0 "$work/ten" "$pilot" "$macro" 1 2 3 4 5 6 7 8 9 10 11 12
+printf "arguments: 1 omitted: 0\nargument: [here]\nwren32 loaded: 0\ncommas in the command line: 0\n" >"$work/here"
+(cd "$SRC" && "$pilot" args.rexx here) >"$work/out" || fail "bare macro name: exit $?"
+expect_output "bare name in the current directory" "$work/out" "$work/here"
+
+printf 'say "unterminated\n' >"$work/bad.rexx"
+"$pilot" "$(realpath --relative-to=. "$work/bad.rexx")" >/dev/null 2>&1; status=$?
+[ "$status" = 250 ] || fail "a macro that does not run: exit $status, expected 250 (-6)"
+"$pilot" "$(realpath --relative-to=. "$work")/missing.rexx" >/dev/null 2>"$work/err"; status=$?
+[ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
+grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"
+exit 0
