@@ -1,6 +1,7 @@
 #include "parsearg.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,26 @@ char *NextToken(char **cursor) {
         *p++ = '\0';
     *cursor = p;
     return token;
+}
+
+// The environment copies live as long as the program: valued switches
+// taken from them point into them. Each copy is kept on this list, so it
+// stays reachable (and leak checkers see it as held, not lost).
+struct EnvCopy {
+    EnvCopy *next;
+    char text[1];
+};
+EnvCopy *env_copies = nullptr;
+
+char *KeepEnvCopy(const char *value) {
+    std::size_t length = std::strlen(value);
+    auto *copy = static_cast<EnvCopy *>(SysAlloc(offsetof(EnvCopy, text) + length + 1));
+    if (copy == nullptr)
+        return nullptr;
+    std::memcpy(copy->text, value, length + 1);
+    copy->next = env_copies;
+    env_copies = copy;
+    return copy->text;
 }
 
 void ReleaseItems(Cmdline_Item *item) {
@@ -86,12 +107,10 @@ void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const ch
         return;
     }
 
-    // The environment copy lives as long as the program: valued switches
-    // taken from it point into it.
     char *env_value = nullptr;
     if (env_var != nullptr && *env_var != '\0') {
         if (const char *value = std::getenv(env_var); value != nullptr) {
-            env_value = CopyString(value);
+            env_value = KeepEnvCopy(value);
             if (env_value == nullptr) {
                 std::printf("%s", kAllocError);
                 SysFree(template_copy);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,7 +111,9 @@ TEST_F(LoadModule, RexxsaaRunsABareNameFromTheCurrentDirectory) {
     plat::Rexx().start = FakeStart;
     char dir[] = "/tmp/rexxsaaXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string old = get_current_dir_name();
+    char *cwd = get_current_dir_name();
+    std::string old = cwd;
+    std::free(cwd);
     ASSERT_EQ(chdir(dir), 0);
     std::fclose(std::fopen("here.rexx", "w"));
     std::int16_t rc = 0;
