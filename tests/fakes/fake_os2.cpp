@@ -7,30 +7,33 @@
 
 namespace fake {
 
-static State gState;
-State &S() { return gState; }
-void Reset() { gState = State{}; }
+// Constructed on first use: programs script it from static initialisers.
+State &S() {
+    static State state;
+    return state;
+}
+void Reset() { S() = State{}; }
 
 std::size_t CountCalls(const std::string &service) {
     std::size_t n = 0;
-    for (const Call &c : gState.calls)
+    for (const Call &c : fake::S().calls)
         n += c.service == service;
     return n;
 }
 
 static void Record(std::string service, std::vector<std::int64_t> args,
                    std::vector<std::string> texts = {}) {
-    gState.calls.push_back({std::move(service), std::move(args), std::move(texts)});
+    fake::S().calls.push_back({std::move(service), std::move(args), std::move(texts)});
 }
 
 template <typename Block>
 static std::uint32_t FillSwitchList(Block *block, std::uint32_t cbBuf,
                                     std::size_t titleField, bool only16) {
-    if (gState.switchLists.empty())
+    if (fake::S().switchLists.empty())
         return 0;
-    std::vector<SwitchEntry> list = gState.switchLists.front();
-    if (gState.switchLists.size() > 1)
-        gState.switchLists.pop_front();
+    std::vector<SwitchEntry> list = fake::S().switchLists.front();
+    if (fake::S().switchLists.size() > 1)
+        fake::S().switchLists.pop_front();
     if (only16) {
         std::erase_if(list, [](const SwitchEntry &e) { return e.pid > 0xFFFF; });
     }
@@ -64,97 +67,96 @@ APIRET32 EditByReference(const char *source, const char *edit, char *target,
 }  // namespace fake
 
 using fake::Record;
-using fake::gState;
 
 APIRET32 DosSetMaxFH(std::uint32_t cFH) {
     Record("DosSetMaxFH", {cFH});
-    return gState.rc;
+    return fake::S().rc;
 }
 APIRET16 Dos16SetMaxFH(std::uint16_t cFH) {
     Record("Dos16SetMaxFH", {cFH});
-    return static_cast<APIRET16>(gState.rc);
+    return static_cast<APIRET16>(fake::S().rc);
 }
 APIRET32 DosSetRelMaxFH(std::int32_t *req, std::uint32_t *total) {
     Record("DosSetRelMaxFH", {*req});
-    *total = gState.relMaxTotal;
-    return gState.rc;
+    *total = fake::S().relMaxTotal;
+    return fake::S().rc;
 }
 APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid) {
     Record("DosKillProcess", {action, pid});
-    return gState.rc;
+    return fake::S().rc;
 }
 APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid) {
     Record("Dos16KillProcess", {action, pid});
-    return static_cast<APIRET16>(gState.rc);
+    return static_cast<APIRET16>(fake::S().rc);
 }
 APIRET32 DosGetInfoBlocks(TIB **pptib, PIB **pppib) {
     static TIB tib{};
     static PIB pib{};
     Record("DosGetInfoBlocks", {});
-    pib.pib_ulpid = gState.pid;
+    pib.pib_ulpid = fake::S().pid;
     *pptib = &tib;
-    *pppib = gState.rc == NO_ERROR ? &pib : nullptr;
-    return gState.rc;
+    *pppib = fake::S().rc == NO_ERROR ? &pib : nullptr;
+    return fake::S().rc;
 }
 APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
                      char *target, std::uint32_t cb) {
     Record("DosEditName", {level, cb}, {source, edit});
-    if (gState.editName)
-        return gState.editName(source, edit, target, cb);
+    if (fake::S().editName)
+        return fake::S().editName(source, edit, target, cb);
     return fake::EditByReference(source, edit, target, cb);
 }
 APIRET16 Dos16EditName(std::uint16_t level, const char *source,
                        const char *edit, char *target, std::uint16_t cb) {
     Record("Dos16EditName", {level, cb}, {source, edit});
-    if (gState.editName)
-        return static_cast<APIRET16>(gState.editName(source, edit, target, cb));
+    if (fake::S().editName)
+        return static_cast<APIRET16>(fake::S().editName(source, edit, target, cb));
     return static_cast<APIRET16>(fake::EditByReference(source, edit, target, cb));
 }
 
 APIRET16 DosQFSAttach(const char *device, std::uint16_t, std::uint16_t level,
                       void *buffer, std::uint16_t *cb, std::uint32_t reserved) {
     Record("DosQFSAttach", {level, *cb, reserved}, {device});
-    if (gState.rc != NO_ERROR)
-        return static_cast<APIRET16>(gState.rc);
+    if (fake::S().rc != NO_ERROR)
+        return static_cast<APIRET16>(fake::S().rc);
     auto *out = static_cast<char *>(buffer);
     std::size_t cbName = std::strlen(device);
-    std::size_t need = 4 + cbName + 1 + 2 + gState.fsdName.size() + 1 + 2;
+    std::size_t need = 4 + cbName + 1 + 2 + fake::S().fsdName.size() + 1 + 2;
     if (need > *cb)
         return ERROR_BUFFER_OVERFLOW;
     std::memset(out, 0, need);
     std::uint16_t n16 = static_cast<std::uint16_t>(cbName);
     std::memcpy(out + 2, &n16, 2);
     std::memcpy(out + 4, device, cbName);
-    std::uint16_t f16 = static_cast<std::uint16_t>(gState.fsdName.size());
+    std::uint16_t f16 = static_cast<std::uint16_t>(fake::S().fsdName.size());
     std::memcpy(out + 5 + cbName, &f16, 2);
-    std::memcpy(out + 7 + cbName, gState.fsdName.c_str(), gState.fsdName.size());
+    std::memcpy(out + 7 + cbName, fake::S().fsdName.c_str(), fake::S().fsdName.size());
     *cb = static_cast<std::uint16_t>(need);
     return NO_ERROR;
 }
 APIRET32 DosQueryFSAttach(const char *device, std::uint32_t, std::uint32_t level,
                           void *buffer, std::uint32_t *cb) {
     Record("DosQueryFSAttach", {level, *cb}, {device});
-    if (gState.rc != NO_ERROR)
-        return gState.rc;
+    if (fake::S().rc != NO_ERROR)
+        return fake::S().rc;
     auto *out = static_cast<char *>(buffer);
     std::size_t cbName = std::strlen(device);
-    std::size_t need = 8 + cbName + 1 + gState.fsdName.size() + 1;
+    std::size_t need = 8 + cbName + 1 + fake::S().fsdName.size() + 1;
     if (need > *cb)
         return ERROR_BUFFER_OVERFLOW;
     std::memset(out, 0, need);
     std::uint16_t n16 = static_cast<std::uint16_t>(cbName);
-    std::uint16_t f16 = static_cast<std::uint16_t>(gState.fsdName.size());
+    std::uint16_t f16 = static_cast<std::uint16_t>(fake::S().fsdName.size());
     std::memcpy(out + 2, &n16, 2);
     std::memcpy(out + 4, &f16, 2);
     std::memcpy(out + 8, device, cbName);
-    std::memcpy(out + 9 + cbName, gState.fsdName.c_str(), gState.fsdName.size());
+    std::memcpy(out + 9 + cbName, fake::S().fsdName.c_str(), fake::S().fsdName.size());
     *cb = static_cast<std::uint32_t>(need);
     return NO_ERROR;
 }
 
 APIRET16 DosLoadModule(char *, std::uint16_t, const char *name, std::uint16_t *) {
     Record("DosLoadModule", {}, {name});
-    return static_cast<APIRET16>(gState.rc);
+    return static_cast<APIRET16>(fake::S().rc);
 }
 
 std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cb) {
@@ -168,17 +170,17 @@ std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cb) 
 }
 
 void *SysAlloc(std::size_t size) {
-    gState.allocSizes.push_back(size);
-    if (gState.failAllocAfter >= 0 && gState.allocations >= gState.failAllocAfter)
+    fake::S().allocSizes.push_back(size);
+    if (fake::S().failAllocAfter >= 0 && fake::S().allocations >= fake::S().failAllocAfter)
         return nullptr;
-    ++gState.allocations;
+    ++fake::S().allocations;
     return std::malloc(size);
 }
 void *SysRealloc(void *block, std::size_t size) {
-    gState.allocSizes.push_back(size);
-    if (gState.failAllocAfter >= 0 && gState.allocations >= gState.failAllocAfter)
+    fake::S().allocSizes.push_back(size);
+    if (fake::S().failAllocAfter >= 0 && fake::S().allocations >= fake::S().failAllocAfter)
         return nullptr;
-    ++gState.allocations;
+    ++fake::S().allocations;
     return std::realloc(block, size);
 }
 void SysFree(void *block) { std::free(block); }
@@ -186,9 +188,9 @@ void SysFree(void *block) { std::free(block); }
 // ---- The variable pool -----------------------------------------------------
 
 static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
-    ++gState.poolRequests;
+    ++fake::S().poolRequests;
     if (block->shvcode == RXSHV_SYSET) {
-        gState.poolSets.push_back(
+        fake::S().poolSets.push_back(
             {std::string(block->shvname.strptr, block->shvname.strlength),
              std::string(block->shvvalue.strptr, block->shvvalue.strlength)});
         return 0;
@@ -196,13 +198,13 @@ static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
     if (block->shvcode != RXSHV_NEXTV)
         return RXSHV_BADF;
     fake::PoolReply reply;
-    if (gState.poolNeverEnds) {
-        reply = {"V" + std::to_string(gState.poolRequests), "x", 0};
-    } else if (gState.poolReplies.empty()) {
+    if (fake::S().poolNeverEnds) {
+        reply = {"V" + std::to_string(fake::S().poolRequests), "x", 0};
+    } else if (fake::S().poolReplies.empty()) {
         reply.flags = RXSHV_LVAR;
     } else {
-        reply = gState.poolReplies.front();
-        gState.poolReplies.pop_front();
+        reply = fake::S().poolReplies.front();
+        fake::S().poolReplies.pop_front();
     }
     block->shvret = reply.flags;
     if (reply.flags & RXSHV_LVAR)

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# sparrow and pilot16 linked against the fake services, for the answers a
+# real machine cannot be made to give: an empty or failed list, a list
+# larger than a 16-bit block, a heap that refuses.
+source "$(dirname "$0")/lib.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sparrow="$BUILD/bin/sparrow_fake"
+pilot="$BUILD/bin/pilot16_fake"
+
+# expect NAME EXIT COMMAND... < expected output
+expect() {
+    local name=$1 code=$2 status
+    shift 2
+    cat >"$work/expected"
+    "$@" >"$work/out" 2>&1; status=$?
+    [ "$status" = "$code" ] || fail "$name: exit code $status, expected $code"
+    expect_output "$name" "$work/out" "$work/expected"
+}
+
+FAKE_SWITCHLIST='42:Editor|7:|65535:edge' expect "entries in block order, empty title" 0 "$sparrow" <<'EOT'
+00042 Editor 
+00007  
+65535 edge 
+EOT
+FAKE_SWITCHLIST='70000:wide|8:narrow' expect "16-bit pids only" 0 "$sparrow" <<'EOT'
+00008 narrow 
+EOT
+expect "no list" 0 "$sparrow" <<'EOT'
+Error in getting switchlist
+EOT
+FAKE_SWITCHLIST='3*' FAKE_ALLOC_FAIL_AFTER=0 expect "no block" 0 "$sparrow" <<'EOT'
+Error in getting switchlist
+EOT
+FAKE_SWITCHLIST='1200*' "$sparrow" >"$work/out" || fail "large list: exit $?"
+[ "$(wc -l <"$work/out")" = 780 ] || fail "a 16-bit block holds 780 entries, sparrow printed $(wc -l <"$work/out")"
+[ "$(tail -n 1 "$work/out")" = "00780 prog 780 " ] || fail "last line: $(tail -n 1 "$work/out")"
+
+# pilot16: a parser that runs out of memory leaves every destination null,
+# and the usage text follows; running out while joining is exit 1.
+FAKE_ALLOC_FAIL_AFTER=1 "$pilot" ./m.rexx a b >"$work/out"; status=$?
+[ "$status" = 0 ] || fail "parser out of memory: exit $status"
+head -n 2 "$work/out" >"$work/head"
+printf 'Error allocating memory in parsearg()\nusage:\n' >"$work/expected"
+expect_output "parser out of memory" "$work/head" "$work/expected"
+grep -q "^   $pilot <macro name>" "$work/out" || fail "usage without argument 0"
+FAKE_ALLOC_FAIL_AFTER=15 expect "out of memory while joining" 1 "$pilot" ./m.rexx a b <<'EOT'
+Out of memory!!!
+EOT
+expect "joined argument reaches the start" 0 "$pilot" ./m.rexx a "b c" <<'EOT'
+REXXSAA ./m.rexx [a b c]
+EOT
+exit 0

@@ -1,0 +1,50 @@
+// Scripts the fakes from the environment, for the programs (sparrow,
+// pilot16) that the tests link against them and run as processes:
+//   FAKE_SWITCHLIST      entries "pid:title" separated by '|'; "N*" for N
+//                        entries with pids 1..N and titles "prog N"
+//   FAKE_ALLOC_FAIL_AFTER  the heap refuses every request after N
+#include <cstdlib>
+#include <string>
+
+#include "fake_os2.h"
+
+namespace {
+
+std::vector<fake::SwitchEntry> ParseList(const std::string &spec) {
+    std::vector<fake::SwitchEntry> list;
+    if (!spec.empty() && spec.back() == '*') {
+        int n = std::atoi(spec.c_str());
+        for (int i = 1; i <= n; ++i)
+            list.push_back({static_cast<std::uint32_t>(i), "prog " + std::to_string(i)});
+        return list;
+    }
+    std::size_t start = 0;
+    while (start <= spec.size() && !spec.empty()) {
+        std::size_t bar = spec.find('|', start);
+        std::string item = spec.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        std::size_t colon = item.find(':');
+        list.push_back({static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10)),
+                        colon == std::string::npos ? "" : item.substr(colon + 1)});
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return list;
+}
+
+struct FromEnvironment {
+    FromEnvironment() {
+        if (const char *list = std::getenv("FAKE_SWITCHLIST"))
+            fake::S().switchLists = {ParseList(list)};
+        if (const char *after = std::getenv("FAKE_ALLOC_FAIL_AFTER"))
+            fake::S().failAllocAfter = std::atoi(after);
+    }
+} gFromEnvironment;
+
+}  // namespace
+
+std::int16_t REXXSAA(std::int16_t, PRXSTRING argv, const char *macro, PRXSTRING, const char *,
+                     std::int16_t, PRXSYSEXIT, std::int16_t *, PRXSTRING) {
+    std::printf("REXXSAA %s [%s]\n", macro, argv->strptr != nullptr ? argv->strptr : "<null>");
+    return 0;
+}
