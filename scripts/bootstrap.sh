@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite builds and tests with, when any
-# is missing: Regina (interpreter and headers), the compiler, CMake and
-# GoogleTest. Does nothing on a machine that has them all.
+# is missing: Regina (interpreter and headers), the compiler, CMake,
+# GoogleTest, and the tools the tests use. Does nothing on a machine that has them all.
 set -euo pipefail
 packages=(regina-rexx libregina3-dev g++ make cmake libgtest-dev googletest
-          util-linux binutils)
+          util-linux binutils strace)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # limits depend on the caller; start every macro with only 0, 1 and 2.
 close_stray_fds() {
     local fd
-    for fd in $(ls /proc/$$/fd); do
+    for fd in $(ls "/proc/$BASHPID/fd"); do
         [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
     done
     return 0

@@ -1,0 +1,152 @@
+// The exported functions of one build on the real platform layer, with
+// faults injected through its system-call table.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "invoke.h"
+#include "pool_recorder.h"
+#include "sys.h"
+#include "wren_profile.h"
+
+extern "C" RexxFunctionHandler RXSETFH, RXKILLPROCESS, RXQUERYFILESYSTEM, RXTASKLIST, RXWILDCARD;
+#if defined(WREN_PROFILE_32)
+extern "C" RexxFunctionHandler RXADDFH;
+#endif
+
+namespace {
+
+int gErrno = 0;
+int gMallocCalls = 0;
+int gFailMallocAt = -1;
+
+class Faults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        recorder::Reset();
+        gMallocCalls = 0;
+        gFailMallocAt = -1;
+    }
+    void TearDown() override {
+        plat::ResetSys();
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    static void FailMallocAt(int n) {
+        gFailMallocAt = n;
+        plat::Sys().malloc = [](std::size_t size) -> void * {
+            if (gMallocCalls++ == gFailMallocAt)
+                return nullptr;
+            return std::malloc(size);
+        };
+    }
+    struct rlimit saved_ {};
+};
+
+TEST_F(Faults, RefusedLimitCallsReportTheSystemsNumber) {
+    plat::Sys().setrlimit = [](int, const struct rlimit *) {
+        errno = gErrno;
+        return -1;
+    };
+    gErrno = EPERM;
+    EXPECT_EQ(Invoke(RXSETFH, {"3000"}).text, "8");
+    gErrno = EINVAL;
+    EXPECT_EQ(Invoke(RXSETFH, {"3000"}).text, "87");
+#if defined(WREN_PROFILE_32)
+    EXPECT_EQ(Invoke(RXADDFH, {"5"}).text, "0") << "a failed raise is never a stale total";
+#endif
+    plat::Sys().getrlimit = [](int, struct rlimit *) {
+        errno = EFAULT;
+        return -1;
+    };
+    EXPECT_EQ(Invoke(RXSETFH, {"3000"}).text, "87");
+#if defined(WREN_PROFILE_32)
+    EXPECT_EQ(Invoke(RXADDFH, {"0"}).text, "0");
+#endif
+}
+
+TEST_F(Faults, KillRefusedOrRacingAnExit) {
+    plat::Sys().kill = [](pid_t, int) {
+        errno = gErrno;
+        return -1;
+    };
+    gErrno = EPERM;
+    EXPECT_EQ(Invoke(RXKILLPROCESS, {"4242"}).text, "5");
+    gErrno = ESRCH;  // the process ended between the caller's look and the signal
+    EXPECT_EQ(Invoke(RXKILLPROCESS, {"4242"}).text, "303");
+}
+
+TEST_F(Faults, KillAProcessThatHasJustExited) {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(Invoke(RXKILLPROCESS, {std::to_string(child)}).text, "303");
+}
+
+TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
+    plat::Sys().opendir = [](const char *) -> DIR * {
+        errno = EACCES;
+        return nullptr;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
+    EXPECT_TRUE(recorder::sets.empty());
+}
+
+pid_t gGone = 0;
+TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
+    gGone = getppid();
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::string(path) == "/proc/" + std::to_string(gGone) + "/cmdline") {
+            errno = ENOENT;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    EntryResult r = Invoke(RXTASKLIST, {});
+    ASSERT_FALSE(recorder::sets.empty());
+    EXPECT_EQ(recorder::sets.back().second, r.text);
+    for (const auto &[name, value] : recorder::sets) {
+        if (name.rfind("PID.", 0) == 0 && name != "PID.0") {
+            EXPECT_NE(value, std::to_string(gGone));
+        }
+    }
+}
+
+TEST_F(Faults, NoBlockForTheListSetsNothing) {
+    FailMallocAt(0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
+    EXPECT_TRUE(recorder::sets.empty());
+}
+
+TEST_F(Faults, LongWildcardArgumentWithoutHeap) {
+    FailMallocAt(0);
+    EntryResult r = Invoke(RXWILDCARD, {std::string(1000, 'n'), "x"});
+    EXPECT_EQ(r.ret, 0u);
+    EXPECT_EQ(r.text, "");
+}
+
+TEST_F(Faults, MissingMountTableGivesTheEmptyString) {
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::string(path) == "/proc/self/mountinfo") {
+            errno = ENOENT;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    EXPECT_EQ(Invoke(RXQUERYFILESYSTEM, {"C:"}).text, "");
+    plat::ResetSys();
+    EXPECT_NE(Invoke(RXQUERYFILESYSTEM, {"C:"}).text, "");
+}
+
+}  // namespace

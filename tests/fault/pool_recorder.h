@@ -1,0 +1,47 @@
+// A stand-in for Regina's variable pool, in Regina's own convention, that
+// this test program puts in place of the real one (the executable's
+// definition interposes on libregina's). Records sets; answers fetch-next
+// from a script.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rexx_iface.h"
+
+namespace recorder {
+
+inline std::vector<std::pair<std::string, std::string>> sets;
+inline std::vector<std::pair<std::string, std::string>> variables;
+inline std::size_t next = 0;
+
+inline void Reset(std::vector<std::pair<std::string, std::string>> vars = {}) {
+    sets.clear();
+    variables = std::move(vars);
+    next = 0;
+}
+
+}  // namespace recorder
+
+extern "C" APIRET APIENTRY RexxVariablePool(PSHVBLOCK b) {
+    if (b->shvcode == RXSHV_SYSET) {
+        recorder::sets.emplace_back(std::string(b->shvname.strptr, b->shvname.strlength),
+                                    std::string(b->shvvalue.strptr, b->shvvalue.strlength));
+        return 0;
+    }
+    if (recorder::next >= recorder::variables.size()) {
+        b->shvret = RXSHV_LVAR;
+        return RXSHV_LVAR;
+    }
+    const auto &[name, value] = recorder::variables[recorder::next++];
+    std::size_t n = std::min<std::size_t>(name.size(), b->shvnamelen);
+    std::size_t v = std::min<std::size_t>(value.size(), b->shvvaluelen);
+    std::memcpy(b->shvname.strptr, name.data(), n);
+    std::memcpy(b->shvvalue.strptr, value.data(), v);
+    b->shvname.strlength = n;
+    b->shvvalue.strlength = v;
+    b->shvret = v < value.size() ? RXSHV_TRUNC : 0;
+    return b->shvret;
+}
