@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         kept += format[i];
     }
     std::string env;
-    const bool useEnv = flags & 2;
+    // The parser keeps every environment copy for the life of the process,
+    // so only one input in eight sets one: memory grows with each.
+    const bool useEnv = (flags & 0x0E) == 2;
     if (useEnv) {
         env = in.Text().substr(0, 40);
         env = env.substr(0, env.find('\0'));

@@ -1,0 +1,10 @@
+/* regutil's SysDumpVariables on the same 100 variables, 1,000 times. */
+call RxFuncAdd 'SysDumpVariables', 'regutil', 'SysDumpVariables'
+call run
+return 0
+run: procedure
+  do i = 1 to 98; v.i = 'value number' i; end
+  do n = 1 to 1000
+    call SysDumpVariables
+  end
+  return

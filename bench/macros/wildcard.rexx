@@ -1,0 +1,6 @@
+/* 100,000 calls of RXWILDCARD. */
+call RxFuncAdd 'RXWILDCARD', 'wren32', 'RXWILDCARD'
+do i = 1 to 100000
+  r = RXWILDCARD('readme.txt', '*.bak')
+end
+return 0

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# bench/run.sh: builds the suite, runs every benchmark side by side with
+# what it is measured against, and writes bench/RESULTS.md. Each figure is
+# a ratio of medians taken in the same run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+build="$top/build-bench"
+runs=${BENCH_RUNS:-7}
+
+"$top/scripts/bootstrap.sh"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWREN_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+regutil=$(dirname "$(find /usr/lib -name libregutil.so | head -n 1)")
+export LD_LIBRARY_PATH="$build/lib:$regutil"
+
+sleepers=()
+cleanup() {
+    for pid in "${sleepers[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# median_ms RUNS COMMAND...: the median wall time of the command, in ms.
+median_ms() {
+    local n=$1 i start end
+    shift
+    local times=()
+    for ((i = 0; i < n; i++)); do
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        times+=($(( (end - start) / 1000 )))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]/1000}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
+verdict() {  # verdict RATIO LOW HIGH
+    awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN {print (r >= lo && r <= hi) ? "met" : "missed"}'
+}
+
+rows=()
+row() { rows+=("| $1 | $2 | $3 ms | $4 ms | $5 | $6 | $(verdict "$5" "$7" "$8") |"); }
+
+echo "starting 1000 processes" >&2
+for _ in $(seq 1000); do sleep 900 & sleepers+=($!); done
+sleep 1
+
+echo "1: sparrow against ps" >&2
+a=$(median_ms "$runs" "$build/bin/sparrow")
+b=$(median_ms "$runs" ps -e -o pid=,args=)
+row 1 "\`sparrow\`, 1,000 extra processes" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.3 × \`ps -e -o pid=,args=\`" 0 0.3
+
+echo "2: system calls per listed process" >&2
+strace -c -f -o "$build/strace.txt" "$build/bin/sparrow" >"$build/sparrow.out"
+listed=$(wc -l <"$build/sparrow.out")
+calls=$(awk '/^[ ]*[0-9.]+ +[0-9.]+ +[0-9]+ +[0-9]+/ {n += $4} END {print n}' "$build/strace.txt")
+per=$(awk -v c="$calls" -v l="$listed" 'BEGIN {printf "%.2f", c / l}')
+rows+=("| 2 | system calls per listed process (\`strace -c -f sparrow\`) | $calls calls | $listed listed | $per per process | ≤ 4 per process | $(verdict "$per" 0 4) |")
+
+echo "3: RXTASKLIST against ps under address system" >&2
+a=$(median_ms "$runs" regina "$here/macros/tasklist.rexx")
+b=$(median_ms "$runs" regina "$here/macros/pslist.rexx")
+row 3 "\`RXTASKLIST\` from a macro, 20 calls" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.25 × \`address system 'ps …' with output stem\`" 0 0.25
+
+cleanup
+sleepers=()
+
+echo "4: RXWILDCARD against WRENTEST" >&2
+a=$(median_ms "$runs" regina "$here/macros/wildcard.rexx")
+b=$(median_ms "$runs" regina "$here/macros/wrentest.rexx")
+row 4 "100,000 calls of \`RXWILDCARD('readme.txt', '*.bak')\`" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.3 × 100,000 \`WRENTEST()\`" 0 1.3
+
+echo "5: WRENTEST against SysUtilVersion" >&2
+a=$b
+b=$(median_ms "$runs" regina "$here/macros/sysutilversion.rexx")
+row 5 "100,000 calls of \`WRENTEST()\`" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.1 × 100,000 \`SysUtilVersion()\`" 0 1.1
+
+echo "6: REXXDUMP against SysDumpVariables" >&2
+a=$(median_ms "$runs" regina "$here/macros/rexxdump.rexx")
+b=$(median_ms "$runs" regina "$here/macros/sysdump.rexx")
+row 6 "\`REXXDUMP\` of 100 variables, 1,000 times" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.0 × \`SysDumpVariables\`" 0 1.0
+
+echo "7: pilot16 against regina" >&2
+cpu=$(realpath --relative-to=. "$here/macros/cpu.rexx")
+a=$(median_ms "$runs" "$build/bin/pilot16" "$cpu")
+b=$(median_ms "$runs" regina "$here/macros/cpu.rexx")
+row 7 "\`pilot16\` running a CPU-bound macro" "$a" "$b" "$(ratio "$a" "$b")" "0.95–1.05 × \`regina\`" 0.95 1.05
+
+{
+    echo "# Benchmark results"
+    echo
+    echo "Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'); medians of $runs runs each,"
+    echo "both sides of a row measured in the same run."
+    echo
+    echo "- machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), Linux $(uname -r)"
+    echo "- interpreter: $(regina -v 2>&1 | head -n 1)"
+    echo "- build: Release, \`$build\`"
+    echo
+    echo "| # | what | measured | against | ratio | goal | |"
+    echo "|---|---|---|---|---|---|---|"
+    printf '%s\n' "${rows[@]}"
+} >"$here/RESULTS.md"
+cat "$here/RESULTS.md"
