@@ -35,11 +35,12 @@ private:
 };
 
 // Index just after the n-th '.' of the source (n from 1), or its end.
-std::size_t AfterDot(const char *source, std::size_t length, int n) {
-    for (std::size_t i = 0; i < length; ++i)
+std::size_t AfterDot(const char *source, int n) {
+    std::size_t i = 0;
+    for (; source[i] != '\0'; ++i)
         if (source[i] == '.' && --n == 0)
             return i + 1;
-    return length;
+    return i;
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
                      char *target, std::uint32_t cbTarget) {
     if (level != 1 || source == nullptr || edit == nullptr || target == nullptr)
         return ERROR_INVALID_PARAMETER;
-    const std::size_t length = std::strlen(source);
+    // The position never passes the source's zero byte: source[pos] is
+    // always readable, and '\0' there means the source has ended.
     std::size_t pos = 0;
     int dots = 0;
     Target out(target, cbTarget);
@@ -57,18 +59,18 @@ APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
         if (e == '?') {
             // Copies the character at the position, but never a '.', so
             // that the name's parts stay aligned with the edit string's.
-            if (pos < length && source[pos] != '.')
+            if (source[pos] != '\0' && source[pos] != '.')
                 out.Put(source[pos++]);
         } else if (e == '*') {
-            const char stop = edit[i + 1];
-            while (pos < length && (stop == '\0' || Upper(source[pos]) != Upper(stop)))
+            const char stop = Upper(edit[i + 1]);
+            while (source[pos] != '\0' && (stop == '\0' || Upper(source[pos]) != stop))
                 out.Put(source[pos++]);
         } else if (e == '.') {
-            pos = AfterDot(source, length, ++dots);
+            pos = AfterDot(source, ++dots);
             out.Put('.');
         } else {
             out.Put(e);
-            if (pos < length)
+            if (source[pos] != '\0')
                 ++pos;
         }
     }

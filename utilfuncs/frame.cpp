@@ -1,6 +1,5 @@
 #include "frame.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace wren {
@@ -51,7 +50,7 @@ Word ToBuildWidth(std::int64_t value) {
     return static_cast<Word>(To32Bits(value));
 }
 
-static char *ResultBuffer(PRXSTRING s) {
+char *ResultBuffer(PRXSTRING s) {
     if (s->strptr != nullptr && s->strlength >= kResultBufferSize)
         return s->strptr;
     auto *buffer = static_cast<char *>(RexxAllocateMemory(kResultBufferSize));
@@ -77,16 +76,45 @@ void SetResultText(PRXSTRING s, std::string_view text) {
     s->strlength = length;
 }
 
+// The result convention for text known to hold no zero byte.
+static void SetResultBytes(PRXSTRING s, const char *text, std::size_t length) {
+    char *buffer = ResultBuffer(s);
+    if (buffer == nullptr) {
+        s->strlength = 0;
+        return;
+    }
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    s->strlength = length;
+}
+
+// Decimal digits of a magnitude, written backwards from end; returns the
+// first. The same text as "%lu", without a format parser on every call:
+// these functions are called in loops, and formatting was their cost.
+static char *Digits(char *end, std::uint32_t magnitude) {
+    do {
+        *--end = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
 void SetResultUnsigned(PRXSTRING s, std::uint32_t value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(value));
-    SetResultText(s, text);
+    char *end = text + sizeof text;
+    char *first = Digits(end, value);
+    SetResultBytes(s, first, static_cast<std::size_t>(end - first));
 }
 
 void SetResultSigned(PRXSTRING s, std::int32_t value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%li", static_cast<long>(value));
-    SetResultText(s, text);
+    char *end = text + sizeof text;
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char *first = Digits(end, magnitude);
+    if (value < 0)
+        *--first = '-';
+    SetResultBytes(s, first, static_cast<std::size_t>(end - first));
 }
 
 void SetResultEmpty(PRXSTRING s) { SetResultText(s, {}); }

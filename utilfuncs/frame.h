@@ -33,6 +33,10 @@ Word ToBuildWidth(std::int64_t value);
 // Result convention: text into the result buffer, length = characters
 // before the first zero byte. A buffer smaller than the longest result is
 // replaced by one from RexxAllocateMemory, so nothing is written past it.
+// The interpreter's result buffer when it holds the longest result, else
+// a fresh one from RexxAllocateMemory (null when there is none).
+char *ResultBuffer(PRXSTRING s);
+
 void SetResultText(PRXSTRING s, std::string_view text);
 void SetResultUnsigned(PRXSTRING s, std::uint32_t value);  // "%lu"
 void SetResultSigned(PRXSTRING s, std::int32_t value);     // "%li"

@@ -1,4 +1,6 @@
 // RXWILDCARD: a wildcard edit string applied to a name by DosEditName.
+#include <cstring>
+
 #include "frame.h"
 
 using namespace wren;
@@ -7,7 +9,13 @@ WREN_ENTRY(RXWILDCARD) {
     (void)f;
     (void)q;
     Bool False = 0;
-    char WorkString[kResultBufferSize];
+    // The edited name is made in the result buffer itself, which holds the
+    // longest name and its zero byte: no second copy on every call.
+    char *WorkString = ResultBuffer(s);
+    if (WorkString == nullptr) {
+        s->strlength = 0;
+        return 0;
+    }
     WorkString[0] = '\0';
     do {
         if (ac != 2)
@@ -19,10 +27,10 @@ WREN_ENTRY(RXWILDCARD) {
         ArgCopy edit(av[1]);
         if (!source.ok() || !edit.ok())
             break;
-        APIRET32 rc = EditName(source.c_str(), edit.c_str(), WorkString, sizeof WorkString);
+        APIRET32 rc = EditName(source.c_str(), edit.c_str(), WorkString, kResultBufferSize);
         if (rc != NO_ERROR)
             WorkString[0] = '\0';
     } while (False);
-    SetResultText(s, WorkString);
+    s->strlength = std::strlen(WorkString);
     return 0;
 }

@@ -21,30 +21,6 @@ const char *Mnemonic(unsigned char c) {
     }
 }
 
-// Collects the output and hands it to the stream in blocks: the bytes are
-// those of one write per character, without a locked call for each.
-class Sink {
-public:
-    explicit Sink(FILE *out) : out_(out) {}
-    ~Sink() { Flush(); }
-    void Put(const char *text, std::size_t n) {
-        if (used_ + n > sizeof block_)
-            Flush();
-        std::memcpy(block_ + used_, text, n);
-        used_ += n;
-    }
-    void Flush() {
-        if (used_ > 0)
-            std::fwrite(block_, 1, used_, out_);
-        used_ = 0;
-    }
-
-private:
-    FILE *out_;
-    char block_[1024];
-    std::size_t used_ = 0;
-};
-
 void Upcase(char *text) {
     for (; *text != '\0'; ++text)
         if (*text >= 'a' && *text <= 'z')
@@ -53,23 +29,47 @@ void Upcase(char *text) {
 
 }  // namespace
 
-void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t CharExpand,
-                    std::uint16_t DotTranslate, FILE *out) {
-    if (length == 0 || string.strptr == nullptr)
+void Sink::Put(const char *text, std::size_t n) {
+    if (used_ + n > sizeof block_)
+        Flush();
+    if (n > sizeof block_) {
+        std::fwrite(text, 1, n, out_);
         return;
-    Sink sink(out);
+    }
+    std::memcpy(block_ + used_, text, n);
+    used_ += n;
+}
+
+void Sink::Flush() {
+    if (used_ > 0)
+        std::fwrite(block_, 1, used_, out_);
+    used_ = 0;
+}
+
+void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t CharExpand,
+                std::uint16_t DotTranslate) {
+    if (text == nullptr)
+        return;
+    const bool replacing = CharExpand != 0 || DotTranslate != 0;
     for (std::uint32_t index = 0; index < length; ++index) {
-        const char one_char = string.strptr[index];
-        const char *replacement = nullptr;
-        if (CharExpand != 0 || DotTranslate != 0)
-            replacement = Mnemonic(static_cast<unsigned char>(one_char));
-        if (replacement != nullptr && CharExpand == 0)
-            replacement = ".";
-        if (replacement != nullptr)
+        const char one_char = text[index];
+        const char *replacement =
+            replacing ? Mnemonic(static_cast<unsigned char>(one_char)) : nullptr;
+        if (replacement == nullptr)
+            sink.Put(&one_char, 1);
+        else if (CharExpand != 0)
             sink.Put(replacement, std::strlen(replacement));
         else
-            sink.Put(&one_char, 1);
+            sink.Put(".", 1);
     }
+}
+
+void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t CharExpand,
+                    std::uint16_t DotTranslate, FILE *out) {
+    if (length == 0)
+        return;
+    Sink sink(out);
+    RenderText(sink, string.strptr, length, CharExpand, DotTranslate);
 }
 
 std::int16_t WildCardCmp(char *Source, char *SourceWildCard) {

@@ -2,10 +2,33 @@
 // wildcard pattern.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 #include "rexx_iface.h"
+
+// Collects output for a stream and hands it over in blocks: the bytes are
+// those of one write per character, without a locked stream call for each.
+class Sink {
+public:
+    explicit Sink(FILE *out) : out_(out) {}
+    ~Sink() { Flush(); }
+    Sink(const Sink &) = delete;
+    Sink &operator=(const Sink &) = delete;
+    void Put(const char *text, std::size_t n);
+    void Flush();
+
+private:
+    FILE *out_;
+    char block_[2048];
+    std::size_t used_ = 0;
+};
+
+// Renders length characters of text into sink, in the mode the flags
+// select (see print_RXSTRING).
+void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t CharExpand,
+                std::uint16_t DotTranslate);
 
 // Writes length characters of string to out: with CharExpand set, eight
 // control characters as mnemonics; else with DotTranslate set, those

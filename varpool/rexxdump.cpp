@@ -125,19 +125,23 @@ bool Wanted(const char *name, std::size_t nameLength, std::uint32_t valueLength,
     return !(o.NoZeroVars && valueLength == 0);
 }
 
+// One line a variable, handed to the stream whole. Names are rendered in
+// the mode of the values.
 void WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t valueLength,
                const Options &o) {
-    print_RXSTRING(block.shvname, nameLength, o.CharExpand, o.DotTranslate, o.out);
-    std::fputs(" = ", o.out);
+    Sink line(o.out);
+    RenderText(line, block.shvname.strptr, nameLength, o.CharExpand, o.DotTranslate);
+    line.Put(" = ", 3);
     if (block.shvret & RXSHV_MEMFL) {
+        line.Flush();  // the message follows what is written, also with -ERR
         std::fputs(kMemoryError, stderr);
         // End the line, so that the next variable does not run on in it.
-        std::fputs("\n", o.out);
+        line.Put("\n", 1);
         return;
     }
-    std::fputs("\"", o.out);
-    print_RXSTRING(block.shvvalue, valueLength, o.CharExpand, o.DotTranslate, o.out);
-    std::fputs("\"\n", o.out);
+    line.Put("\"", 1);
+    RenderText(line, block.shvvalue.strptr, valueLength, o.CharExpand, o.DotTranslate);
+    line.Put("\"\n", 2);
 }
 
 std::int32_t WalkPool(char *buffer, const Options &o) {

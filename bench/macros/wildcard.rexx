@@ -1,5 +1,7 @@
 /* 100,000 calls of RXWILDCARD. */
 call RxFuncAdd 'RXWILDCARD', 'wren32', 'RXWILDCARD'
+/* A function that did not register would run as a command: stop. */
+if RXWILDCARD('readme.txt', '*.bak') \= 'readme.bak' then exit 9
 do i = 1 to 100000
   r = RXWILDCARD('readme.txt', '*.bak')
 end

@@ -90,4 +90,25 @@ TEST(InfoBlocks, HoldTheCallersProcessId) {
     EXPECT_EQ(pib->pib_ulppid, static_cast<std::uint32_t>(getppid()));
 }
 
+TEST(InfoBlocks, AForkedChildSeesItsOwnId) {
+    TIB *tib = nullptr;
+    PIB *pib = nullptr;
+    DosGetInfoBlocks(&tib, &pib);  // filled in the parent first
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        DosGetInfoBlocks(&tib, &pib);
+        std::uint32_t ids[2] = {pib->pib_ulpid, static_cast<std::uint32_t>(getpid())};
+        _exit(write(fds[1], ids, sizeof ids) == sizeof ids ? 0 : 1);
+    }
+    std::uint32_t ids[2] = {};
+    ASSERT_EQ(read(fds[0], ids, sizeof ids), static_cast<ssize_t>(sizeof ids));
+    waitpid(child, nullptr, 0);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_EQ(ids[0], static_cast<std::uint32_t>(child));
+}
+
 }  // namespace

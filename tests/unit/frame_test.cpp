@@ -58,6 +58,19 @@ TEST(Result, SmallOrMissingBufferIsReplacedNotOverrun) {
     EXPECT_EQ(small[0], 'x');
     RexxFreeMemory(s.strptr);
 
+    for (std::int32_t v : {0, 7, -7, INT32_MAX, INT32_MIN}) {
+        char buffer[256];
+        RXSTRING r{sizeof buffer, buffer};
+        wren::SetResultSigned(&r, v);
+        EXPECT_EQ(std::string(r.strptr, r.strlength), std::to_string(v));
+    }
+    for (std::uint32_t v : {0u, 9u, 10u, UINT32_MAX}) {
+        char buffer[256];
+        RXSTRING r{sizeof buffer, buffer};
+        wren::SetResultUnsigned(&r, v);
+        EXPECT_EQ(std::string(r.strptr, r.strlength), std::to_string(v));
+    }
+
     RXSTRING none{0, nullptr};
     wren::SetResultSigned(&none, -5);
     ASSERT_NE(none.strptr, nullptr);
