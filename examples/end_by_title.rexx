@@ -1,0 +1,33 @@
+/* end_by_title.rexx title: end every process whose title (its command
+   line) is exactly title; a title ending in * matches every title that
+   begins with the text before it. Never ends the process running this
+   macro. */
+parse arg title
+if title = '' then do
+  say 'usage: end_by_title.rexx title | prefix*'
+  exit 2
+end
+names = 'RXTASKLIST RXKILLPROCESS WRENTEST'
+do i = 1 to words(names)
+  call RxFuncAdd word(names, i), 'wren32', word(names, i)
+end
+
+prefix = right(title, 1) = '*'
+if prefix then title = left(title, length(title) - 1)
+me = WRENTEST()
+ended = 0
+n = RXTASKLIST()
+do i = 1 to n
+  if pid.i = me then iterate
+  if prefix then hit = left(entry.i, length(title)) == title
+  else hit = entry.i == title
+  if \hit then iterate
+  rc = RXKILLPROCESS(pid.i)
+  if rc = 0 then do
+    say 'ended' pid.i entry.i
+    ended = ended + 1
+  end
+  else say 'could not end' pid.i '(error' rc')'
+end
+if ended = 0 then say 'no process titled' title
+exit 0

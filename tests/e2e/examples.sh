@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Every example macro, run as a user would run it, so that none rots.
+# EXAMPLES may name another copy of them (an installed one).
+source "$(dirname "$0")/lib.sh"
+examples=${EXAMPLES:-$SRC/../../examples}
+work=$(mktemp -d)
+sleeper=
+cleanup() {
+    [ -n "$sleeper" ] && kill "$sleeper" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+rexx() { ( close_stray_fds; exec regina "$@" ); }
+export LD_LIBRARY_PATH=${LIBDIR:-$BUILD/lib}
+
+# raise_handles: from a known limit, by 100.
+out=$( ulimit -Sn 1024; ulimit -Hn 4096; rexx "$examples/raise_handles.rexx" 100 )
+[ "$out" = "handle limit: 1024 -> 1124" ] || fail "raise_handles: $out"
+
+# drives: C: and a letter mapped to a tmpfs.
+root=$(findmnt -n -o FSTYPE / | tail -n 1)
+out=$(OS2_DRIVES="T:=/dev/shm" rexx "$examples/drives.rexx")
+[ "$out" = "C: $root"$'\n'"T: tmpfs" ] || fail "drives: $out"
+
+# dump_vars: a filtered dump into a file.
+out=$(rexx "$examples/dump_vars.rexx" "$work/vars.lst" customer.)
+[ "$out" = "3 variables written to $work/vars.lst" ] || fail "dump_vars: $out"
+printf 'CUSTOMER.0 = "2"\nCUSTOMER.1 = "Ada"\nCUSTOMER.2 = "Grace"\n' >"$work/vars.expected"
+sort "$work/vars.lst" | diff -u "$work/vars.expected" - >&2 || fail "dump_vars: file differs"
+
+# rename_wildcard: *.txt to *.bak, a name with a quote among them.
+mkdir "$work/files"
+touch "$work/files/a.txt" "$work/files/it's.txt" "$work/files/c.doc"
+rexx "$examples/rename_wildcard.rexx" "$work/files" '*.txt' '*.bak' do >"$work/rename.out"
+grep -qx '2 renamed' "$work/rename.out" || fail "rename_wildcard: $(cat "$work/rename.out")"
+[ "$(cd "$work/files" && ls | sort | tr '\n' ' ')" = "a.bak c.doc it's.bak " ] \
+    || fail "rename_wildcard left: $(ls "$work/files")"
+
+# end_by_title: ends the process this test started, and only that one.
+title="sleep 1000.$$3"
+sleep "1000.$$3" & sleeper=$!
+sleep 0.2
+out=$(rexx "$examples/end_by_title.rexx" "$title")
+[ "$out" = "ended $sleeper $title" ] || fail "end_by_title: $out"
+wait "$sleeper"; status=$?; sleeper=
+[ "$status" = 143 ] || fail "end_by_title: the process ended with $status"
+out=$(rexx "$examples/end_by_title.rexx" "$title")
+[ "$out" = "no process titled $title" ] || fail "end_by_title again: $out"
+
+# The demo of the README, under pilot16.
+( cd "$examples" && "${PILOT:-$BUILD/bin/pilot16}" demo.rexx -Lwren32,wren16,heron16 ) >"$work/demo.out" \
+    || fail "demo: exit $?"
+grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "demo: $(cat "$work/demo.out")"
+exit 0

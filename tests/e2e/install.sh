@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: the files land where they
+# should, and the installed libraries, programs and examples work with
+# LD_LIBRARY_PATH naming only that prefix.
+source "$(dirname "$0")/lib.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+arch=$(gcc -print-multiarch)
+for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16.so" \
+         "lib/$arch/libwren32.so.1" bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
+         share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
+         share/doc/wren/README.md share/doc/wren/examples/demo.rexx; do
+    [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+readelf -d "$prefix/lib/$arch/libwren32.so" | grep -q 'SONAME.*libwren32.so.1' || fail "no SONAME"
+readelf -d "$prefix/bin/pilot16" | grep -qE 'R(UN)?PATH' && fail "pilot16 keeps a build RPATH"
+LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$prefix/share/doc/wren/examples" \
+    bash "$(dirname "$0")/examples.sh" || fail "examples against the installed files"
+"$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
+exit 0
