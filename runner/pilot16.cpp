@@ -45,8 +45,10 @@ char *append(char *org, const char *add) {
     }
     const std::size_t orgLength = std::strlen(org);
     auto *grown = static_cast<char *>(SysRealloc(org, orgLength + addLength + 2));
-    if (grown == nullptr)
+    if (grown == nullptr) {
+        SysFree(org);
         OutOfMemory();
+    }
     grown[orgLength] = ' ';
     std::memcpy(grown + orgLength + 1, add, addLength + 1);
     return grown;
@@ -108,5 +110,7 @@ int main(int argc, char **argv) {
     result.strlength = 0;
     std::int16_t ret_code = 0;
     std::int16_t rc = REXXSAA(1, &rxargv, macro, nullptr, nullptr, 0, nullptr, &ret_code, &result);
+    // The macro's return code and result are not used.
+    SysFree(arg_string);
     return rc;
 }
