@@ -12,8 +12,9 @@ runs=${BENCH_RUNS:-15}
 pin=(taskset -c "$(( $(nproc) > 2 ? 2 : 0 ))")
 
 "$top/scripts/bootstrap.sh"
-for tool in strace valgrind; do
-    command -v "$tool" >/dev/null || { apt-get update -q && apt-get install -y -q "$tool"; } >/dev/null
+for tool in strace valgrind ps; do
+    pkg=$tool; [ "$tool" = ps ] && pkg=procps
+    command -v "$tool" >/dev/null || { apt-get update -q && apt-get install -y -q "$pkg"; } >/dev/null
 done
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWREN_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null

@@ -3,8 +3,6 @@
 # libraries at work, unpacked into a temporary directory (never installed
 # system-wide).
 source "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 ( cd "$work" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" >cpack.log 2>&1 ) \
     || fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
 deb=$(ls "$work"/*.deb | head -n 1)

@@ -2,8 +2,6 @@
 # REXXDUMP under regina: options, control characters, the 101 limit, and
 # the file it writes with -F: ("w" replaces what was there, -APP appends).
 source "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # Relative: under pilot16 an argument that begins with "/" is a switch.
 cd "$work"
 file="dump.lst"

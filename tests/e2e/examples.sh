@@ -3,13 +3,6 @@
 # EXAMPLES may name another copy of them (an installed one).
 source "$(dirname "$0")/lib.sh"
 examples=${EXAMPLES:-$SRC/../../examples}
-work=$(mktemp -d)
-sleeper=
-cleanup() {
-    [ -n "$sleeper" ] && kill "$sleeper" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 rexx() { ( close_stray_fds; exec regina "$@" ); }
 export LD_LIBRARY_PATH=${LIBDIR:-$BUILD/lib}
 
@@ -38,11 +31,11 @@ grep -qx '2 renamed' "$work/rename.out" || fail "rename_wildcard: $(cat "$work/r
 
 # end_by_title: ends the process this test started, and only that one.
 title="sleep 1000.$$3"
-sleep "1000.$$3" & sleeper=$!
+own sleep "1000.$$3"; sleeper=$last_owned
 sleep 0.2
 out=$(rexx "$examples/end_by_title.rexx" "$title")
 [ "$out" = "ended $sleeper $title" ] || fail "end_by_title: $out"
-wait "$sleeper"; status=$?; sleeper=
+wait "$sleeper"; status=$?
 [ "$status" = 143 ] || fail "end_by_title: the process ended with $status"
 out=$(rexx "$examples/end_by_title.rexx" "$title")
 [ "$out" = "no process titled $title" ] || fail "end_by_title again: $out"

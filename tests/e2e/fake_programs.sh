@@ -3,8 +3,6 @@
 # real machine cannot be made to give: an empty or failed list, a list
 # larger than a 16-bit block, a heap that refuses.
 source "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 sparrow="$BUILD/bin/sparrow_fake"
 pilot="$BUILD/bin/pilot16_fake"
 

@@ -3,8 +3,6 @@
 # should, and the installed libraries, programs and examples work with
 # LD_LIBRARY_PATH naming only that prefix.
 source "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 arch=$(gcc -print-multiarch)

@@ -4,16 +4,10 @@
 # canaries, which share the test's process group.
 source "$(dirname "$0")/lib.sh"
 lib=$1
-work=$(mktemp -d)
-canaries=()
-cleanup() {
-    for pid in "${canaries[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-sleep 300 & target=$!
-for _ in 1 2 3; do sleep 300 & canaries+=($!); done
+own sleep 300; target=$last_owned
+canaries=()
+for _ in 1 2 3; do own sleep 300; canaries+=("$last_owned"); done
 
 expected="target: 0"
 if [ "$lib" = wren16 ] && [ "$target" -gt 65535 ]; then
@@ -26,8 +20,6 @@ expect_output "kill $lib" "$work/out" "$work/expected"
 if [ "$expected" = "target: 0" ]; then
     wait "$target"; status=$?
     [ "$status" = 143 ] || fail "target ended with status $status, not by SIGTERM"
-else
-    kill "$target"
 fi
 for pid in "${canaries[@]}"; do
     kill -0 "$pid" 2>/dev/null || fail "canary $pid was signalled"

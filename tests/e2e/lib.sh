@@ -39,3 +39,33 @@ expect_output() {
         fail "$1: output differs from $3"
     fi
 }
+
+# A work directory, and the processes this test starts: both go when the
+# test ends. Only processes started here are ever signalled.
+work=$(mktemp -d)
+owned=()
+end_owned() {
+    local pid
+    for pid in "${owned[@]}"; do kill "$pid" 2>/dev/null; done
+    owned=()
+}
+trap 'end_owned; rm -rf "$work"' EXIT
+
+# own COMMAND...: starts the command in the background as one of ours;
+# its pid is in $last_owned.
+own() {
+    "$@" &
+    last_owned=$!
+    owned+=("$last_owned")
+}
+
+# A fixed handle limit (soft 1024, hard 4096) and no right to raise it,
+# so that results depend neither on the machine nor on running as root.
+# Run the command under "${unprivileged[@]}".
+fixed_handle_limit() {
+    unprivileged=()
+    if [ "$(id -u)" = 0 ]; then
+        unprivileged=(setpriv --inh-caps=-sys_resource --bounding-set=-sys_resource)
+    fi
+    ulimit -Sn 1024 && ulimit -Hn 4096 || fail "cannot fix the handle limit"
+}

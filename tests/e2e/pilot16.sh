@@ -2,8 +2,6 @@
 # pilot16: usage text, the L switch anywhere, the joined argument, the
 # libraries it preloads, and its exit codes.
 source "$(dirname "$0")/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 pilot="$BUILD/bin/pilot16"
 export LD_LIBRARY_PATH="$BUILD/lib"
 

@@ -4,23 +4,13 @@
 # rejected values must leave alone.
 source "$(dirname "$0")/lib.sh"
 lib=$1
-work=$(mktemp -d)
 canaries=()
-cleanup() {
-    for pid in "${canaries[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in 1 2 3; do sleep 300 & canaries+=($!); done
+for _ in 1 2 3; do own sleep 300; canaries+=("$last_owned"); done
 
-drop=()
-if [ "$(id -u)" = 0 ]; then
-    drop=(setpriv --inh-caps=-sys_resource --bounding-set=-sys_resource)
-fi
-ulimit -Sn 1024 && ulimit -Hn 4096 || fail "cannot lower the handle limit"
+fixed_handle_limit
 # strace witnesses that no kill(2) is made at all: every value the sweep
 # gives RXKILLPROCESS is refused before the system is asked.
-( close_stray_fds; LD_LIBRARY_PATH="$BUILD/lib" exec "${drop[@]}" \
+( close_stray_fds; LD_LIBRARY_PATH="$BUILD/lib" exec "${unprivileged[@]}" \
     strace -f -qq -e trace=kill -o "$work/kills" regina "$SRC/sweep.rexx" "$lib" ) \
     >"$work/out" 2>"$work/err"
 grep -q 'kill(' "$work/kills" && fail "a kill(2) was made: $(grep 'kill(' "$work/kills")"

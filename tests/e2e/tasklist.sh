@@ -3,17 +3,11 @@
 # pids and in pid order, in RXTASKLIST's stems and in sparrow's output.
 source "$(dirname "$0")/lib.sh"
 lib=$1
-work=$(mktemp -d)
 pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 tag="1000.$$"
 for k in 1 2 3; do
-    sleep "$tag$k" & pids+=($!)
+    own sleep "$tag$k"; pids+=("$last_owned")
 done
 sleep 0.2
 expected_lines() {   # expected_lines FORMAT: one line per started process, by pid

@@ -2,8 +2,6 @@
 # wildcard.sh LIB: RXWILDCARD's edit cases and RXQUERYFILESYSTEM's drives.
 source "$(dirname "$0")/lib.sh"
 lib=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 root=$(findmnt -n -o FSTYPE / | tail -n 1)
 [ -n "$root" ] || fail "findmnt names no root file system"
 [ "$(findmnt -n -o FSTYPE --target /dev/shm | tail -n 1)" = tmpfs ] || fail "/dev/shm is no tmpfs here"
