@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "os2_errors.h"
 
@@ -105,6 +107,26 @@ template <typename Block>
 constexpr std::size_t SwEntriesThatFit(std::size_t size) {
     constexpr std::size_t head = offsetof(Block, aswentry);
     return size < head ? 0 : (size - head) / sizeof(Block::aswentry[0]);
+}
+
+// Entry i of a filled block, copied out (the 16-bit form is packed, so
+// its fields are not read in place).
+template <typename Block>
+auto SwEntryAt(const Block *block, std::size_t i) {
+    std::remove_cv_t<std::remove_reference_t<decltype(block->aswentry[0])>> entry{};
+    std::memcpy(&entry,
+                reinterpret_cast<const char *>(block) + offsetof(Block, aswentry) + i * sizeof entry,
+                sizeof entry);
+    return entry;
+}
+
+// An entry's title as zero-terminated text, even when it fills its field.
+template <typename Entry, std::size_t N>
+void SwTitle(const Entry &entry, char (&title)[N]) {
+    static_assert(N > sizeof entry.swctl.szSwtitle);
+    std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+    std::memcpy(title, entry.swctl.szSwtitle, length);
+    title[length] = '\0';
 }
 
 inline constexpr std::uint8_t SWL_VISIBLE = 0x04;

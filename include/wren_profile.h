@@ -33,10 +33,6 @@ using SwEntry = SWENTRY;
 using PoolRc = std::int32_t;
 #endif
 
-// A block with room for one entry: the count field and one entry.
-inline constexpr std::size_t kSwEntrySize = sizeof(SwEntry);
-inline constexpr std::size_t kSwBlockOne = sizeof(SwBlock);
-
 inline APIRET32 SetMaxFH(Word handles) {
     if constexpr (kIs16)
         return Dos16SetMaxFH(handles);

@@ -27,14 +27,10 @@ int main() {
     if (Count > SwEntriesThatFit<SWBLOCK16>(DataLength))
         Count = static_cast<std::uint16_t>(SwEntriesThatFit<SWBLOCK16>(DataLength));
 
-    const char *entries = reinterpret_cast<const char *>(List) + offsetof(SWBLOCK16, aswentry);
     for (std::uint16_t i = 0; i < Count; ++i) {
-        SWENTRY16 entry;
-        std::memcpy(&entry, entries + std::size_t{i} * sizeof entry, sizeof entry);
+        const SWENTRY16 entry = SwEntryAt(List, i);
         char title[sizeof entry.swctl.szSwtitle + 1];
-        std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-        std::memcpy(title, entry.swctl.szSwtitle, length);
-        title[length] = '\0';
+        SwTitle(entry, title);
         std::printf("%5.5li %s \n", static_cast<long>(std::uint32_t{entry.swctl.idProcess}),
                     title);
     }

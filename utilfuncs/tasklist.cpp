@@ -70,14 +70,10 @@ WREN_ROUTINE(RxTaskList) {
 
     FormatNumber(Buffer, Count);
     SetRexxVar(RexxVar, "ENTRY.0", Buffer);
-    const char *entries = reinterpret_cast<const char *>(List) + offsetof(SwBlock, aswentry);
     for (Word i = 0; i < Count; ++i) {
-        SwEntry entry;
-        std::memcpy(&entry, entries + std::size_t{i} * kSwEntrySize, sizeof entry);
+        const SwEntry entry = SwEntryAt(List, i);
         char title[sizeof entry.swctl.szSwtitle + 1];
-        std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-        std::memcpy(title, entry.swctl.szSwtitle, length);
-        title[length] = '\0';
+        SwTitle(entry, title);
 
         const std::uint32_t n = std::uint32_t{i} + 1;
         FormatName(VarName, "ENTRY.", n);
