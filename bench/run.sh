@@ -66,29 +66,8 @@ row() {
     rows+=("| $1 | $2 | $3 ms | $4 ms | $5 | ${9:-—} | $6 | $(verdict "$5" "$7" "$8") |")
 }
 
-echo "starting 1000 processes" >&2
-for _ in $(seq 1000); do sleep 900 & sleepers+=($!); done
-sleep 1
-
-echo "1: sparrow against ps" >&2
-read -r a b < <(pair_ms "$runs" "$build/bin/sparrow" -- ps -e -o pid=,args=)
-row 1 "\`sparrow\`, 1,000 extra processes" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.3 × \`ps -e -o pid=,args=\`" 0 0.3
-
-echo "2: system calls per listed process" >&2
-strace -c -f -o "$build/strace.txt" "$build/bin/sparrow" >"$build/sparrow.out"
-listed=$(wc -l <"$build/sparrow.out")
-calls=$(awk '$NF == "total" {print $4}' "$build/strace.txt")
-per=$(awk -v c="$calls" -v l="$listed" 'BEGIN {printf "%.2f", c / l}')
-rows+=("| 2 | system calls per listed process (\`strace -c -f sparrow\`) | $calls calls | $listed listed | $per per process | — | ≤ 4 per process | $(verdict "$per" 0 4) |")
-
-echo "3: RXTASKLIST against ps under address system" >&2
-read -r a b < <(pair_ms "$runs" regina "$here/macros/tasklist.rexx" -- regina "$here/macros/pslist.rexx")
-row 3 "\`RXTASKLIST\` from a macro, 20 calls" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.25 × \`address system 'ps …' with output stem\`" 0 0.25
-
-cleanup
-sleepers=()
-sleep 2  # let the machine settle after ending the processes
-
+# The rows that need no extra processes come first: ending 1,000
+# processes keeps the machine busy for a while after.
 echo "4: RXWILDCARD against WRENTEST" >&2
 read -r a b < <(pair_ms "$runs" regina "$here/macros/wildcard.rexx" -- regina "$here/macros/wrentest.rexx")
 ia=$(instructions regina "$here/macros/wildcard.rexx")
@@ -114,6 +93,28 @@ ia=$(instructions "$build/bin/pilot16" "$cpu")
 ib=$(instructions regina "$here/macros/cpu.rexx")
 row 7 "\`pilot16\` running a CPU-bound macro" "$a" "$b" "$(ratio "$a" "$b")" "0.95–1.05 × \`regina\`" 0.95 1.05 "$(ratio "$ia" "$ib")"
 
+echo "starting 1000 processes" >&2
+for _ in $(seq 1000); do sleep 900 & sleepers+=($!); done
+sleep 1
+
+echo "1: sparrow against ps" >&2
+read -r a b < <(pair_ms "$runs" "$build/bin/sparrow" -- ps -e -o pid=,args=)
+row 1 "\`sparrow\`, 1,000 extra processes" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.3 × \`ps -e -o pid=,args=\`" 0 0.3
+
+echo "2: system calls per listed process" >&2
+strace -c -f -o "$build/strace.txt" "$build/bin/sparrow" >"$build/sparrow.out"
+listed=$(wc -l <"$build/sparrow.out")
+calls=$(awk '$NF == "total" {print $4}' "$build/strace.txt")
+per=$(awk -v c="$calls" -v l="$listed" 'BEGIN {printf "%.2f", c / l}')
+rows+=("| 2 | system calls per listed process (\`strace -c -f sparrow\`) | $calls calls | $listed listed | $per per process | — | ≤ 4 per process | $(verdict "$per" 0 4) |")
+
+echo "3: RXTASKLIST against ps under address system" >&2
+read -r a b < <(pair_ms "$runs" regina "$here/macros/tasklist.rexx" -- regina "$here/macros/pslist.rexx")
+row 3 "\`RXTASKLIST\` from a macro, 20 calls" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.25 × \`address system 'ps …' with output stem\`" 0 0.25
+
+cleanup
+sleepers=()
+
 {
     echo "# Benchmark results"
     echo
@@ -127,7 +128,7 @@ row 7 "\`pilot16\` running a CPU-bound macro" "$a" "$b" "$(ratio "$a" "$b")" "0.
     echo
     echo "| # | what | measured | against | ratio (wall) | ratio (instructions) | goal | |"
     echo "|---|---|---|---|---|---|---|---|"
-    printf '%s\n' "${rows[@]}"
+    printf '%s\n' "${rows[@]}" | sort -t '|' -k2,2n
     echo
     cat "$here/NOTES.md"
 } >"$here/RESULTS.md"
