@@ -10,18 +10,18 @@
 
 namespace {
 
-std::vector<fake::SwitchEntry> ParseList(const std::string &spec) {
+std::vector<fake::SwitchEntry> ParseList(const std::string &text) {
     std::vector<fake::SwitchEntry> list;
-    if (!spec.empty() && spec.back() == '*') {
-        int n = std::atoi(spec.c_str());
+    if (!text.empty() && text.back() == '*') {
+        int n = std::atoi(text.c_str());
         for (int i = 1; i <= n; ++i)
             list.push_back({static_cast<std::uint32_t>(i), "prog " + std::to_string(i)});
         return list;
     }
     std::size_t start = 0;
-    while (start <= spec.size() && !spec.empty()) {
-        std::size_t bar = spec.find('|', start);
-        std::string item = spec.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    while (start <= text.size() && !text.empty()) {
+        std::size_t bar = text.find('|', start);
+        std::string item = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         std::size_t colon = item.find(':');
         list.push_back({static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10)),
                         colon == std::string::npos ? "" : item.substr(colon + 1)});
