@@ -167,7 +167,11 @@ std::int32_t WalkPool(char *buffer, const Options &o) {
                 block.shvnamelen < kNameCapacity ? block.shvnamelen : kNameCapacity);
             auto valueLength = static_cast<std::uint32_t>(
                 block.shvvaluelen < kValueBufferSize ? block.shvvaluelen : kValueBufferSize);
-            block.shvname.strptr = namebuf;  // the name is read from our buffer
+            // The name as the reply points at it, kept in namebuf, where it
+            // can be terminated for matching.
+            if (block.shvname.strptr != namebuf && block.shvname.strptr != nullptr)
+                std::memmove(namebuf, block.shvname.strptr, nameLength);
+            block.shvname.strptr = namebuf;
             namebuf[nameLength] = '\0';
             if (Wanted(namebuf, nameLength, valueLength, o)) {
                 ++count;
