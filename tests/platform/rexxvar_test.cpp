@@ -4,31 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "pool_recorder.h"
 #include "rexx_sys.h"
 
 namespace {
 
-SHVBLOCK gSeen;  // what Regina was asked
-
-APIRET ReginaNext(PSHVBLOCK b) {
-    gSeen = *b;
-    // Regina's convention: capacities in shvnamelen/shvvaluelen, lengths
-    // back in the strlength fields (cut to the capacity, with TRUNC).
-    static const std::string name = "COUNTER", value = "12345";
-    std::size_t n = std::min<std::size_t>(name.size(), b->shvnamelen);
-    std::size_t v = std::min<std::size_t>(value.size(), b->shvvaluelen);
-    std::memcpy(b->shvname.strptr, name.data(), n);
-    std::memcpy(b->shvvalue.strptr, value.data(), v);
-    b->shvname.strlength = n;
-    b->shvvalue.strlength = v;
-    b->shvret = v < value.size() ? RXSHV_TRUNC : 0;
-    return b->shvret;
-}
-
 class Rxvar : public ::testing::Test {
 protected:
-    void SetUp() override { plat::Rexx().variablePool = ReginaNext; }
-    void TearDown() override { plat::ResetRexx(); }
+    void SetUp() override { recorder::Reset({{"COUNTER", "12345"}}); }
 };
 
 TEST_F(Rxvar, FetchNextMovesCapacitiesInAndLengthsOut) {
@@ -38,8 +21,8 @@ TEST_F(Rxvar, FetchNextMovesCapacitiesInAndLengthsOut) {
     MAKERXSTRING(b.shvname, name, sizeof name);
     MAKERXSTRING(b.shvvalue, value, sizeof value);
     RXVAR(&b);
-    EXPECT_EQ(gSeen.shvnamelen, sizeof name);
-    EXPECT_EQ(gSeen.shvvaluelen, sizeof value);
+    EXPECT_EQ(recorder::lastRequest.shvnamelen, sizeof name);
+    EXPECT_EQ(recorder::lastRequest.shvvaluelen, sizeof value);
     EXPECT_EQ(b.shvnamelen, 7u);
     EXPECT_EQ(std::string(name, b.shvnamelen), "COUNTER");
     EXPECT_EQ(b.shvvaluelen, 3u) << "never more than the buffer holds";
@@ -53,15 +36,12 @@ TEST_F(Rxvar, SetPassesThrough) {
     MAKERXSTRING(b.shvname, name, 7);
     MAKERXSTRING(b.shvvalue, value, 5);
     b.shvvaluelen = 5;
-    plat::Rexx().variablePool = [](PSHVBLOCK blk) -> APIRET {
-        gSeen = *blk;
-        return 0;
-    };
     EXPECT_EQ(RXVAR(&b), 0);
-    EXPECT_EQ(gSeen.shvcode, RXSHV_SYSET);
-    EXPECT_EQ(gSeen.shvname.strlength, 7u);
-    EXPECT_EQ(gSeen.shvvalue.strlength, 5u);
-    EXPECT_EQ(gSeen.shvnext, nullptr);
+    EXPECT_EQ(recorder::lastRequest.shvcode, RXSHV_SYSET);
+    EXPECT_EQ(recorder::lastRequest.shvnext, nullptr);
+    ASSERT_EQ(recorder::sets.size(), 1u);
+    EXPECT_EQ(recorder::sets[0].first, "ENTRY.1");
+    EXPECT_EQ(recorder::sets[0].second, "title");
 }
 
 }  // namespace

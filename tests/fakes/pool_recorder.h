@@ -1,7 +1,9 @@
-// A stand-in for Regina's variable pool, in Regina's own convention, that
-// this test program puts in place of the real one (the executable's
-// definition interposes on libregina's). Records sets; answers fetch-next
-// from a script.
+// A stand-in for Regina's variable pool, in Regina's own convention
+// (capacities in shvnamelen/shvvaluelen, lengths back in the strlength
+// fields, cut with TRUNC), that a test program puts in place of the real
+// one: the executable's definition interposes on libregina's. Records
+// sets and the last request; answers fetch-next from a script. Include it
+// in one source of a program.
 #pragma once
 
 #include <cstring>
@@ -13,6 +15,7 @@
 
 namespace recorder {
 
+inline SHVBLOCK lastRequest{};  // the last block, as it came in
 inline std::vector<std::pair<std::string, std::string>> sets;
 inline std::vector<std::pair<std::string, std::string>> variables;
 inline std::size_t next = 0;
@@ -26,6 +29,7 @@ inline void Reset(std::vector<std::pair<std::string, std::string>> vars = {}) {
 }  // namespace recorder
 
 extern "C" APIRET APIENTRY RexxVariablePool(PSHVBLOCK b) {
+    recorder::lastRequest = *b;
     if (b->shvcode == RXSHV_SYSET) {
         recorder::sets.emplace_back(std::string(b->shvname.strptr, b->shvname.strlength),
                                     std::string(b->shvvalue.strptr, b->shvvalue.strlength));
