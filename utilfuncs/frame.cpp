@@ -117,8 +117,6 @@ void SetResultSigned(PRXSTRING s, std::int32_t value) {
     SetResultBytes(s, first, static_cast<std::size_t>(end - first));
 }
 
-void SetResultEmpty(PRXSTRING s) { SetResultText(s, {}); }
-
 void ClearResult(PRXSTRING s) {
     if (s->strptr != nullptr && s->strlength > 0)
         s->strptr[0] = '\0';

@@ -40,7 +40,6 @@ char *ResultBuffer(PRXSTRING s);
 void SetResultText(PRXSTRING s, std::string_view text);
 void SetResultUnsigned(PRXSTRING s, std::uint32_t value);  // "%lu"
 void SetResultSigned(PRXSTRING s, std::int32_t value);     // "%li"
-void SetResultEmpty(PRXSTRING s);
 
 // A zero byte at the start of the buffer, so that the result reads as the
 // empty string unless a later step writes one; the length is left to the

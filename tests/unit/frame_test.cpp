@@ -43,7 +43,7 @@ TEST(Result, LengthCountsUpToTheFirstZeroByte) {
     EXPECT_EQ(s.strlength, 2u);
     EXPECT_STREQ(buffer, "ab");
     RXSTRING again{sizeof buffer, buffer};
-    wren::SetResultEmpty(&again);
+    wren::SetResultText(&again, {});
     EXPECT_EQ(again.strlength, 0u);
     EXPECT_EQ(buffer[0], '\0');
 }
