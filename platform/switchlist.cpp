@@ -1,6 +1,7 @@
 // WinQuerySwitchList: the session manager's list of programs, made from the
 // live user-space processes in /proc, in ascending pid order; a title is
-// the command line with its arguments joined by one space.
+// the command line with its arguments joined by one space, control
+// characters shown as '?'.
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
 // entries. The count query reads no per-process file; it counts the pid
@@ -59,6 +60,33 @@ bool ListPids(std::uint32_t maxPid, std::vector<std::uint32_t> *pids, std::size_
     return true;
 }
 
+// Any user can put a line end or a terminal escape into a command line;
+// written as they stand, they would forge lines in sparrow's output or drive
+// the terminal of whoever reads it. Like ps, show control characters as '?'.
+char TitleByte(char c) {
+    if (c == '\0')
+        return ' ';
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F ? '?' : c;
+}
+
+// Where to cut text to at most `cut` bytes without ending inside a UTF-8
+// character, which Linux command lines usually are: the character that
+// would lose its last bytes is left out whole.
+std::size_t CutAtCharacter(const char *text, std::size_t cut) {
+    std::size_t lead = cut;
+    while (lead > 0 && cut - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return cut;
+    --lead;
+    auto first = static_cast<unsigned char>(text[lead]);
+    if ((first & 0xC0) != 0xC0)
+        return cut;
+    std::size_t size = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    return cut - lead < size ? lead : cut;
+}
+
 // The title of a process, cut to titleField - 1 characters; false when it
 // has no command line (kernel thread, zombie, or gone).
 bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
@@ -80,9 +108,9 @@ bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     if (length < titleField && buffer[length - 1] == '\0')
         --length;
     if (length > titleField - 1)
-        length = titleField - 1;
+        length = CutAtCharacter(buffer, titleField - 1);
     for (std::size_t i = 0; i < length; ++i)
-        title[i] = buffer[i] == '\0' ? ' ' : buffer[i];
+        title[i] = TitleByte(buffer[i]);
     title[length] = '\0';
     return true;
 }

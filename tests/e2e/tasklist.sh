@@ -9,6 +9,9 @@ tag="1000.$$"
 for k in 1 2 3; do
     own sleep "$tag$k"; pids+=("$last_owned")
 done
+# A command line with a line end in it: it must not forge a line of its own.
+forged_title=$'sleep\n00001 forged'
+own bash -c 'exec -a "$0" sleep "$1"' "$forged_title" "${tag}9"; forger=$last_owned
 sleep 0.2
 expected_lines() {   # expected_lines FORMAT: one line per started process, by pid
     for k in 1 2 3; do echo "${pids[$((k-1))]} $k"; done | sort -n |
@@ -28,6 +31,13 @@ if [ "$lib" = wren16 ]; then
     grep " sleep $tag" "$work/sparrow" >"$work/sparrow.mine"
     expected_lines '%05d %s \n' >"$work/sparrow.expected"
     expect_output "sparrow" "$work/sparrow.mine" "$work/sparrow.expected"
-    grep -qvE '^[0-9]{5} .* $' "$work/sparrow" && fail "a sparrow line is malformed"
+    if [ "$forger" -le 65535 ]; then
+        grep -qx "$(printf '%05d' "$forger") sleep?00001 forged ${tag}9 " "$work/sparrow" ||
+            fail "the line end in a title is not shown as '?'"
+    fi
+    # Titles are single-byte text: match bytes, whatever the locale.
+    if LC_ALL=C grep -vE '^[0-9]{5} .* $' "$work/sparrow" >"$work/sparrow.bad"; then
+        fail "a sparrow line is malformed: $(cat -v "$work/sparrow.bad")"
+    fi
 fi
 exit 0

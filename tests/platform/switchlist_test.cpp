@@ -172,6 +172,57 @@ TEST_F(SwitchList, AProcessThatVanishesMidScanIsSkipped) {
     EXPECT_NE(Find(entries, children_[2].pid), nullptr);
 }
 
+// A command line as /proc would give it, handed out for one pid through a
+// pipe that holds it.
+pid_t gCrafted = 0;
+std::string gCraftedLine;
+int OpenCrafted(const char *path, int flags) {
+    if ("/proc/" + std::to_string(gCrafted) + "/cmdline" != path)
+        return ::open(path, flags);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    ssize_t written = write(ends[1], gCraftedLine.data(), gCraftedLine.size());
+    close(ends[1]);
+    if (written != static_cast<ssize_t>(gCraftedLine.size())) {
+        close(ends[0]);
+        return -1;
+    }
+    return ends[0];
+}
+
+TEST_F(SwitchList, TitlesAreOneLineOfWholeCharacters) {
+    const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
+    struct Case {
+        std::string cmdline, title32, title16;
+    } cases[] = {
+        {std::string("evil\n00001 init\x1b[2J\0arg\0", 24), "evil?00001 init?[2J arg",
+         "evil?00001 init?[2J arg"},
+        {std::string("tab\there\x7f\0", 10), "tab?here?", "tab?here?"},
+        // A two-byte character across the 32-bit cut is left out whole.
+        {"sleep " + a56 + "\xC3\xA9tail", "sleep " + a56, ("sleep " + a56).substr(0, 60)},
+        // A three-byte character across the 16-bit cut.
+        {a58 + "\xE2\x82\xACx", a58 + "\xE2\x82\xACx", a58},
+        // A character that ends right at the cut stays.
+        {a61 + "\xC3\xA9zz", a61 + "\xC3\xA9", a61.substr(0, 60)},
+    };
+    gCrafted = children_[0].pid;
+    plat::Sys().open = OpenCrafted;
+    for (const Case &c : cases) {
+        gCraftedLine = c.cmdline;
+        auto wide = Query<SWBLOCK, SWENTRY>(Query32);
+        const SWENTRY *e = Find(wide, gCrafted);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::string(e->swctl.szSwtitle), c.title32);
+        if (gCrafted > 0xFFFF)
+            continue;
+        auto narrow = Query<SWBLOCK16, SWENTRY16>(Query16);
+        const SWENTRY16 *n = Find(narrow, gCrafted);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(std::string(n->swctl.szSwtitle), c.title16);
+    }
+}
+
 TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {
     // sleep adds up its arguments: a long command line of one process.
     std::vector<std::string> args{"sleep", "100"};
