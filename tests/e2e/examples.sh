@@ -32,7 +32,7 @@ grep -qx '2 renamed' "$work/rename.out" || fail "rename_wildcard: $(cat "$work/r
 # end_by_title: ends the process this test started, and only that one.
 title="sleep 1000.$$3"
 own sleep "1000.$$3"; sleeper=$last_owned
-sleep 0.2
+await_title "$sleeper" "$title"
 out=$(rexx "$examples/end_by_title.rexx" "$title")
 [ "$out" = "ended $sleeper $title" ] || fail "end_by_title: $out"
 wait "$sleeper"; status=$?

@@ -59,6 +59,17 @@ own() {
     owned+=("$last_owned")
 }
 
+# await_title PID TITLE: waits (up to 10 s) until the process shows the
+# command line TITLE, arguments joined by one space, i.e. has exec'd it.
+await_title() {
+    local k
+    for k in $(seq 200); do
+        [ "$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null)" = "$2 " ] && return 0
+        sleep 0.05
+    done
+    fail "process $1 never showed the command line '$2'"
+}
+
 # A fixed handle limit (soft 1024, hard 4096) and no right to raise it,
 # so that results depend neither on the machine nor on running as root.
 # Run the command under "${unprivileged[@]}".

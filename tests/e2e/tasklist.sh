@@ -9,10 +9,11 @@ tag="1000.$$"
 for k in 1 2 3; do
     own sleep "$tag$k"; pids+=("$last_owned")
 done
+for k in 1 2 3; do await_title "${pids[$((k-1))]}" "sleep $tag$k"; done
 # A command line with a line end in it: it must not forge a line of its own.
 forged_title=$'sleep\n00001 forged'
 own bash -c 'exec -a "$0" sleep "$1"' "$forged_title" "${tag}9"; forger=$last_owned
-sleep 0.2
+await_title "$forger" "$forged_title ${tag}9"
 expected_lines() {   # expected_lines FORMAT: one line per started process, by pid
     for k in 1 2 3; do echo "${pids[$((k-1))]} $k"; done | sort -n |
         while read -r pid k; do

@@ -22,6 +22,24 @@ struct Child {
     std::string title;
 };
 
+// Waits (up to 10 s) until a forked child has exec'd "sleep", so that
+// /proc shows its new command line.
+void AwaitSleep(pid_t pid) {
+    std::string path = "/proc/" + std::to_string(pid) + "/cmdline";
+    for (int i = 0; i < 2000; ++i) {
+        FILE *f = std::fopen(path.c_str(), "r");
+        char buf[64] = {};
+        if (f != nullptr) {
+            std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+            std::fclose(f);
+            if (n > 0 && std::strcmp(buf, "sleep") == 0)
+                return;
+        }
+        usleep(5000);
+    }
+    ADD_FAILURE() << "process " << pid << " never exec'd sleep";
+}
+
 // A sleeping child whose command line is "sleep <seconds>"; the odd
 // seconds make the title unique to this run.
 Child StartSleeper(int k) {
@@ -31,19 +49,7 @@ Child StartSleeper(int k) {
         execlp("sleep", "sleep", seconds.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
-    // Wait until the child has exec'd, so /proc shows the new command line.
-    std::string path = "/proc/" + std::to_string(pid) + "/cmdline";
-    for (int i = 0; i < 200; ++i) {
-        FILE *f = std::fopen(path.c_str(), "r");
-        char buf[64] = {};
-        if (f != nullptr) {
-            std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-            std::fclose(f);
-            if (n > 0 && std::strcmp(buf, "sleep") == 0)
-                break;
-        }
-        usleep(5000);
-    }
+    AwaitSleep(pid);
     return {pid, "sleep " + seconds};
 }
 
@@ -237,7 +243,7 @@ TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {
         execvp("sleep", argv.data());
         _exit(127);
     }
-    usleep(100000);
+    AwaitSleep(pid);
     auto wide = Query<SWBLOCK, SWENTRY>(Query32);
     const SWENTRY *e = Find(wide, pid);
     ASSERT_NE(e, nullptr);
