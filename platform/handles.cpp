@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "os2_services.h"
 #include "sys.h"
@@ -46,9 +47,24 @@ APIRET32 ErrnoToRc(int error) {
     return error == EPERM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_PARAMETER;
 }
 
+// The limit is one per process, and each change reads it, works out the
+// new value and writes it back: two threads doing that at once would lose
+// one of the changes.
+std::mutex gLimitChange;
+
+std::uint32_t ClampToU32(std::int64_t value) {
+    return static_cast<std::uint32_t>(value > UINT32_MAX ? UINT32_MAX : value);
+}
+
+std::int64_t SoftLimitOf(const struct rlimit &limit) {
+    return limit.rlim_cur == RLIM_INFINITY ? std::int64_t{UINT32_MAX}
+                                           : static_cast<std::int64_t>(limit.rlim_cur);
+}
+
 }  // namespace
 
 APIRET32 DosSetMaxFH(std::uint32_t cFH) {
+    std::lock_guard<std::mutex> hold(gLimitChange);
     struct rlimit current {};
     if (plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0)
         return ERROR_INVALID_PARAMETER;
@@ -70,18 +86,20 @@ APIRET16 Dos16SetMaxFH(std::uint16_t cFH) {
 APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH) {
     if (pcbCurMaxFH == nullptr)
         return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::mutex> hold(gLimitChange);
     struct rlimit current {};
     if (pcbReqCount == nullptr ||
         plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0) {
         *pcbCurMaxFH = 0;
         return ERROR_INVALID_PARAMETER;
     }
-    auto clampToU32 = [](std::int64_t v) {
-        return static_cast<std::uint32_t>(v > UINT32_MAX ? UINT32_MAX : v);
-    };
-    std::int64_t soft = current.rlim_cur == RLIM_INFINITY
-                            ? std::int64_t{UINT32_MAX}
-                            : static_cast<std::int64_t>(current.rlim_cur);
+    const std::int64_t soft = SoftLimitOf(current);
+    // A change of 0 only asks for the total: even a limit already below
+    // the open descriptors stays as it is.
+    if (*pcbReqCount == 0) {
+        *pcbCurMaxFH = ClampToU32(soft);
+        return NO_ERROR;
+    }
     std::int64_t wanted = soft + *pcbReqCount;
     std::int64_t floor = HighestOpenFd(current.rlim_cur) + 1;
     if (wanted < floor)
@@ -94,7 +112,7 @@ APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH) {
     if (current.rlim_max != RLIM_INFINITY && next.rlim_cur > current.rlim_max) {
         next.rlim_max = next.rlim_cur;
         if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) == 0) {
-            *pcbCurMaxFH = clampToU32(wanted);
+            *pcbCurMaxFH = ClampToU32(wanted);
             return NO_ERROR;
         }
         // Not allowed past the hard limit: stop where the kernel stops.
@@ -103,9 +121,9 @@ APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH) {
     }
     if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) != 0) {
         int error = errno;
-        *pcbCurMaxFH = clampToU32(soft);
+        *pcbCurMaxFH = ClampToU32(soft);
         return ErrnoToRc(error);
     }
-    *pcbCurMaxFH = clampToU32(static_cast<std::int64_t>(next.rlim_cur));
+    *pcbCurMaxFH = ClampToU32(static_cast<std::int64_t>(next.rlim_cur));
     return NO_ERROR;
 }

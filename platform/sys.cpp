@@ -1,10 +1,10 @@
 #include "sys.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace plat {
@@ -19,11 +19,54 @@ int SetRlimit(int resource, const struct rlimit *limit) {
     return ::setrlimit(static_cast<__rlimit_resource>(resource), limit);
 }
 
+// Called by number: a C library older than the kernel has no wrappers,
+// and a kernel without them answers ENOSYS, which callers fall back on.
+int PidfdOpen(pid_t pid, unsigned int flags) {
+#if defined(SYS_pidfd_open)
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, flags));
+#else
+    (void)pid;
+    (void)flags;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+int PidfdSendSignal(int pidfd, int sig) {
+#if defined(SYS_pidfd_send_signal)
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0));
+#else
+    (void)pidfd;
+    (void)sig;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
+    return ::statx(AT_FDCWD, path, 0, mask, answer);
+}
+
 constexpr SysCalls kRealCalls = {
-    GetRlimit, SetRlimit, ::kill,    ::getpid,  ::getppid,
-    ::opendir, ::readdir, ::closedir, OpenNoMode, ::read,
-    ::close,   ::realpath, ::getenv,  ::dlopen,  ::dlerror,
-    std::malloc, std::realloc, std::free,
+    .getrlimit = GetRlimit,
+    .setrlimit = SetRlimit,
+    .kill = ::kill,
+    .pidfd_open = PidfdOpen,
+    .pidfd_send_signal = PidfdSendSignal,
+    .getpid = ::getpid,
+    .getppid = ::getppid,
+    .opendir = ::opendir,
+    .readdir = ::readdir,
+    .closedir = ::closedir,
+    .open = OpenNoMode,
+    .read = ::read,
+    .close = ::close,
+    .statx = StatxPath,
+    .realpath = ::realpath,
+    .getenv = ::getenv,
+    .dlopen = ::dlopen,
+    .dlerror = ::dlerror,
+    .malloc = std::malloc,
+    .realloc = std::realloc,
+    .free = std::free,
 };
 
 SysCalls gCalls = kRealCalls;

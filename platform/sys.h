@@ -5,7 +5,10 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -16,6 +19,9 @@ struct SysCalls {
     int (*getrlimit)(int resource, struct rlimit *limit);
     int (*setrlimit)(int resource, const struct rlimit *limit);
     int (*kill)(pid_t pid, int sig);
+    // -1 with ENOSYS where the kernel has no pidfds (before Linux 5.3).
+    int (*pidfd_open)(pid_t pid, unsigned int flags);
+    int (*pidfd_send_signal)(int pidfd, int sig);
     pid_t (*getpid)();
     pid_t (*getppid)();
     DIR *(*opendir)(const char *path);
@@ -24,6 +30,7 @@ struct SysCalls {
     int (*open)(const char *path, int flags);
     ssize_t (*read)(int fd, void *buffer, std::size_t count);
     int (*close)(int fd);
+    int (*statx)(const char *path, unsigned int mask, struct statx *answer);
     char *(*realpath)(const char *path, char *resolved);
     char *(*getenv)(const char *name);
     void *(*dlopen)(const char *file, int mode);

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# kill.sh LIB: RXKILLPROCESS ends a process this test started with SIGTERM,
-# and the values 0 and -1 (own group, every process) end none of the
-# canaries, which share the test's process group.
+# kill.sh LIB: RXKILLPROCESS ends a process this test started with SIGTERM;
+# the id of another process's second thread ends nothing, and neither do
+# the values 0 and -1 (own group, every process): the canaries, which share
+# the test's process group, and the threaded process live on.
 source "$(dirname "$0")/lib.sh"
 lib=$1
 
 own sleep 300; target=$last_owned
 canaries=()
 for _ in 1 2 3; do own sleep 300; canaries+=("$last_owned"); done
+own "$BUILD/bin/two_threads" "$work/tid"; canaries+=("$last_owned")
+for _ in $(seq 200); do [ -s "$work/tid" ] && break; sleep 0.05; done
+thread=$(cat "$work/tid") || fail "the threaded process gave no thread id"
 
 expected="target: 0"
 if [ "$lib" = wren16 ] && [ "$target" -gt 65535 ]; then
     expected="target: 303"   # a pid the 16-bit service cannot name
 fi
-run_rexx "$work/out" "$work/err" "$SRC/kill.rexx" "$lib" "$target"
-printf '%s\nbad values: 303 303 303\n' "$expected" >"$work/expected"
+run_rexx "$work/out" "$work/err" "$SRC/kill.rexx" "$lib" "$target" "$thread"
+printf '%s\nthread: 303\nbad values: 303 303 303\n' "$expected" >"$work/expected"
 expect_output "kill $lib" "$work/out" "$work/expected"
 
 if [ "$expected" = "target: 0" ]; then

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,46 @@ TEST_F(HandleLimit, RelativeRaiseReportsTheNewTotal) {
     EXPECT_EQ(DosSetRelMaxFH(&five, &total), NO_ERROR);
     EXPECT_EQ(total, saved_.rlim_max - 5);
     EXPECT_EQ(Soft(), total);
+}
+
+TEST_F(HandleLimit, ZeroChangesNothingEvenBelowAnOpenDescriptor) {
+    // A soft limit below an open descriptor (lowered past it by someone
+    // else): 0 reports the limit and leaves it.
+    const auto soft = static_cast<rlim_t>(HighestFd()) + 10;
+    int high = fcntl(0, F_DUPFD, static_cast<int>(soft) + 100);
+    ASSERT_GT(high, static_cast<int>(soft));
+    struct rlimit low = saved_;
+    low.rlim_cur = soft;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::int32_t zero = 0;
+    std::uint32_t total = 0;
+    EXPECT_EQ(DosSetRelMaxFH(&zero, &total), NO_ERROR);
+    EXPECT_EQ(total, soft);
+    EXPECT_EQ(Soft(), soft);
+    close(high);
+    std::int32_t five = 5;
+    EXPECT_EQ(DosSetRelMaxFH(&five, &total), NO_ERROR);
+    EXPECT_EQ(total, soft + 5);
+}
+
+TEST_F(HandleLimit, RelativeChangesFromManyThreadsAllCount) {
+    constexpr int kThreads = 8, kEach = 1000;
+    ASSERT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(HighestFd()) + 16), NO_ERROR);
+    const rlim_t before = Soft();
+    if (before + kThreads * kEach > saved_.rlim_max)
+        GTEST_SKIP() << "the hard handle limit leaves no room for " << kThreads * kEach;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < kEach; ++i) {
+                std::int32_t one = 1;
+                std::uint32_t total = 0;
+                DosSetRelMaxFH(&one, &total);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(Soft(), before + kThreads * kEach);
 }
 
 TEST_F(HandleLimit, RelativeRaiseStopsAtTheHardLimitWhenNotPrivileged) {

@@ -1,10 +1,13 @@
-// DosKillProcess and DosGetInfoBlocks against real processes, with kill(2)
-// replaced where a fault is needed.
+// DosKillProcess and DosGetInfoBlocks against real processes, with the
+// signalling calls replaced where a fault is needed.
+#include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,36 +16,103 @@
 
 namespace {
 
-int gKillCalls = 0;
-int gKillErrno = 0;
+int gSignalCalls = 0;  // kill and pidfd_send_signal alike
+int gSignalErrno = 0;
 int CountingKill(pid_t pid, int sig) {
-    ++gKillCalls;
-    if (gKillErrno != 0) {
-        errno = gKillErrno;
+    ++gSignalCalls;
+    if (gSignalErrno != 0) {
+        errno = gSignalErrno;
         return -1;
     }
     return ::kill(pid, sig);
 }
+int CountingPidfdSignal(int pidfd, int sig) {
+    ++gSignalCalls;
+    if (gSignalErrno != 0) {
+        errno = gSignalErrno;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0));
+}
+int NoPidfds(pid_t, unsigned int) {
+    errno = ENOSYS;
+    return -1;
+}
 
-class Kill : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gKillCalls = 0;
-        gKillErrno = 0;
-        plat::Sys().kill = CountingKill;
-    }
-    void TearDown() override { plat::ResetSys(); }
-    static pid_t StartChild() {
-        pid_t pid = fork();
-        if (pid == 0) {
-            pause();
-            _exit(0);
-        }
-        return pid;
-    }
+// How a kill is made: through a pidfd, or by number where the kernel
+// has no pidfds.
+struct Route {
+    const char *label;
+    bool pidfds;
 };
 
-TEST_F(Kill, EndsTheNamedProcessWithSigterm) {
+class Kill : public ::testing::TestWithParam<Route> {
+protected:
+    void SetUp() override {
+        gSignalCalls = 0;
+        gSignalErrno = 0;
+        plat::Sys().kill = CountingKill;
+        plat::Sys().pidfd_send_signal = CountingPidfdSignal;
+        if (!GetParam().pidfds)
+            plat::Sys().pidfd_open = NoPidfds;
+    }
+    void TearDown() override { plat::ResetSys(); }
+};
+
+pid_t StartChild() {
+    pid_t pid = fork();
+    if (pid == 0) {
+        pause();
+        _exit(0);
+    }
+    return pid;
+}
+
+void *Park(void *) {
+    for (;;)
+        pause();
+}
+
+// A child with a second thread; the id of that thread comes back
+// through the pipe.
+pid_t StartChildWithThread(pid_t &thread) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        pthread_t second;
+        int tids[2] = {0, 0};
+        int ready[2];
+        if (pipe(ready) != 0 || pthread_create(&second, nullptr, [](void *arg) -> void * {
+                int fd = *static_cast<int *>(arg);
+                pid_t tid = static_cast<pid_t>(::syscall(SYS_gettid));
+                if (write(fd, &tid, sizeof tid) != sizeof tid)
+                    _exit(2);
+                return Park(nullptr);
+            }, &ready[1]) != 0)
+            _exit(1);
+        if (read(ready[0], &tids[0], sizeof tids[0]) != sizeof tids[0] ||
+            write(ends[1], &tids[0], sizeof tids[0]) != sizeof tids[0])
+            _exit(1);
+        Park(nullptr);
+    }
+    close(ends[1]);
+    if (read(ends[0], &thread, sizeof thread) != sizeof thread)
+        thread = 0;
+    close(ends[0]);
+    return pid;
+}
+
+// The signal that ended a child, after it is sent SIGKILL for certain.
+int EndedBy(pid_t child) {
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST_P(Kill, EndsTheNamedProcessWithSigterm) {
     pid_t child = StartChild();
     ASSERT_GT(child, 0);
     EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child)), NO_ERROR);
@@ -50,9 +120,22 @@ TEST_F(Kill, EndsTheNamedProcessWithSigterm) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(gSignalCalls, 1);
 }
 
-TEST_F(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
+TEST_P(Kill, AThreadIsNoProcess) {
+    pid_t thread = 0;
+    pid_t child = StartChildWithThread(thread);
+    ASSERT_GT(child, 0);
+    ASSERT_GT(thread, 0);
+    ASSERT_NE(thread, child);
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread)),
+              ERROR_INVALID_PROCID);
+    EXPECT_EQ(gSignalCalls, 0);
+    EXPECT_EQ(EndedBy(child), SIGKILL) << "the thread's process was signalled";
+}
+
+TEST_P(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
     pid_t child = StartChild();
     ASSERT_GT(child, 0);
     ::kill(child, SIGKILL);
@@ -61,24 +144,42 @@ TEST_F(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
               ERROR_INVALID_PROCID);
 }
 
-TEST_F(Kill, GroupsAndEveryProcessAreNeverSignalled) {
+TEST_P(Kill, AZombieTakesTheSignal) {
+    pid_t zombie = fork();
+    if (zombie == 0)
+        _exit(0);
+    siginfo_t info{};
+    waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT);
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(zombie)), NO_ERROR);
+    waitpid(zombie, nullptr, 0);
+}
+
+TEST_P(Kill, GroupsAndEveryProcessAreNeverSignalled) {
     // 0 is the caller's group; values past INT_MAX are negative pid_t:
     // -1 is every process, others a process group.
     for (std::uint32_t pid : {0u, 0xFFFFFFFFu, 0x80000000u, 0xFFFFFFFEu})
         EXPECT_EQ(DosKillProcess(DKP_PROCESS, pid), ERROR_INVALID_PROCID) << pid;
     EXPECT_EQ(Dos16KillProcess(DKP_PROCESS, 0), ERROR_INVALID_PROCID);
-    EXPECT_EQ(gKillCalls, 0);
+    EXPECT_EQ(gSignalCalls, 0);
 }
 
-TEST_F(Kill, RefusalsMapToOs2Numbers) {
-    gKillErrno = EPERM;
-    EXPECT_EQ(DosKillProcess(DKP_PROCESS, 1), ERROR_ACCESS_DENIED);
-    gKillErrno = ESRCH;  // the process exited between lookup and signal
-    EXPECT_EQ(DosKillProcess(DKP_PROCESS, 12345), ERROR_INVALID_PROCID);
-    gKillErrno = 0;
-    EXPECT_EQ(DosKillProcess(0, 12345), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(gKillCalls, 2);
+TEST_P(Kill, RefusalsMapToOs2Numbers) {
+    pid_t child = StartChild();
+    ASSERT_GT(child, 0);
+    const auto pid = static_cast<std::uint32_t>(child);
+    gSignalErrno = EPERM;
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, pid), ERROR_ACCESS_DENIED);
+    gSignalErrno = ESRCH;  // the process exited between lookup and signal
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, pid), ERROR_INVALID_PROCID);
+    gSignalErrno = 0;
+    EXPECT_EQ(DosKillProcess(0, pid), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(gSignalCalls, 2);
+    EXPECT_EQ(EndedBy(child), SIGKILL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, Kill,
+                         ::testing::Values(Route{"pidfd", true}, Route{"byNumber", false}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST(InfoBlocks, HoldTheCallersProcessId) {
     TIB *tib = nullptr;
@@ -90,25 +191,45 @@ TEST(InfoBlocks, HoldTheCallersProcessId) {
     EXPECT_EQ(pib->pib_ulppid, static_cast<std::uint32_t>(getppid()));
 }
 
-TEST(InfoBlocks, AForkedChildSeesItsOwnId) {
+// Whatever way a child is made, it sees its own id and its parent's.
+struct Maker {
+    const char *label;
+    std::function<pid_t()> make;  // 0 in the child, as fork returns
+};
+
+class InfoBlocksInChild : public ::testing::TestWithParam<Maker> {};
+
+TEST_P(InfoBlocksInChild, SeeTheChildsOwnIds) {
     TIB *tib = nullptr;
     PIB *pib = nullptr;
     DosGetInfoBlocks(&tib, &pib);  // filled in the parent first
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
+    pid_t child = GetParam().make();
     if (child == 0) {
         DosGetInfoBlocks(&tib, &pib);
-        std::uint32_t ids[2] = {pib->pib_ulpid, static_cast<std::uint32_t>(getpid())};
+        std::uint32_t ids[2] = {pib->pib_ulpid, pib->pib_ulppid};
         _exit(write(fds[1], ids, sizeof ids) == sizeof ids ? 0 : 1);
     }
+    ASSERT_GT(child, 0);
     std::uint32_t ids[2] = {};
     ASSERT_EQ(read(fds[0], ids, sizeof ids), static_cast<ssize_t>(sizeof ids));
     waitpid(child, nullptr, 0);
     close(fds[0]);
     close(fds[1]);
-    EXPECT_EQ(ids[0], ids[1]);
     EXPECT_EQ(ids[0], static_cast<std::uint32_t>(child));
+    EXPECT_EQ(ids[1], static_cast<std::uint32_t>(getpid()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, InfoBlocksInChild,
+    ::testing::Values(Maker{"fork", [] { return fork(); }},
+                      Maker{"underscoreFork", [] { return _Fork(); }},
+                      Maker{"rawClone",
+                            [] {
+                                return static_cast<pid_t>(
+                                    ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0));
+                            }}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 }  // namespace
