@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "os2_errors.h"
 
@@ -90,44 +88,6 @@ static_assert(sizeof(SWCNTRL16::szSwtitle) == 61);
 static_assert(sizeof(SWENTRY) == 100 && sizeof(SWBLOCK) == 104);
 static_assert(offsetof(SWBLOCK, aswentry) == 4);
 static_assert(sizeof(SWCNTRL::szSwtitle) == 64);
-
-// A block with room for count entries and one more, as both callers ask
-// for it. The size travels in the form's length field (16 bits in the
-// 16-bit form), so it is capped at the largest size that field can state
-// rather than wrapping around to a tiny block.
-template <typename Block>
-constexpr std::size_t SwBlockSize(std::uint64_t count) {
-    constexpr std::uint64_t largest = sizeof(Block) == sizeof(SWBLOCK16) ? UINT16_MAX : UINT32_MAX;
-    std::uint64_t size = count * sizeof(Block::aswentry[0]) + sizeof(Block);
-    return static_cast<std::size_t>(size < largest ? size : largest);
-}
-
-// How many entries a block of this size holds.
-template <typename Block>
-constexpr std::size_t SwEntriesThatFit(std::size_t size) {
-    constexpr std::size_t head = offsetof(Block, aswentry);
-    return size < head ? 0 : (size - head) / sizeof(Block::aswentry[0]);
-}
-
-// Entry i of a filled block, copied out (the 16-bit form is packed, so
-// its fields are not read in place).
-template <typename Block>
-auto SwEntryAt(const Block *block, std::size_t i) {
-    std::remove_cv_t<std::remove_reference_t<decltype(block->aswentry[0])>> entry{};
-    std::memcpy(&entry,
-                reinterpret_cast<const char *>(block) + offsetof(Block, aswentry) + i * sizeof entry,
-                sizeof entry);
-    return entry;
-}
-
-// An entry's title as zero-terminated text, even when it fills its field.
-template <typename Entry, std::size_t N>
-void SwTitle(const Entry &entry, char (&title)[N]) {
-    static_assert(N > sizeof entry.swctl.szSwtitle);
-    std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-    std::memcpy(title, entry.swctl.szSwtitle, length);
-    title[length] = '\0';
-}
 
 inline constexpr std::uint8_t SWL_VISIBLE = 0x04;
 inline constexpr std::uint8_t SWL_JUMPABLE = 0x02;

@@ -1,7 +1,7 @@
 // WinQuerySwitchList: the session manager's list of programs, made from the
 // live user-space processes in /proc, in ascending pid order; a title is
-// the command line with its arguments joined by one space, control
-// characters shown as '?'.
+// the command line with its arguments joined by one space, shown as
+// `ps -o args=` shows it in a UTF-8 locale.
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
 // entries. The count query reads no per-process file; it counts the pid
@@ -10,14 +10,19 @@
 // and leaves out what has none: kernel threads and zombies have an empty
 // command line, and so does a process that exits mid-scan.
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <string_view>
 #include <vector>
 
+#include "files.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -60,58 +65,113 @@ bool ListPids(std::uint32_t maxPid, std::vector<std::uint32_t> *pids, std::size_
     return true;
 }
 
-// Any user can put a line end or a terminal escape into a command line;
-// written as they stand, they would forge lines in sparrow's output or drive
-// the terminal of whoever reads it. Like ps, show control characters as '?'.
-char TitleByte(char c) {
-    if (c == '\0')
-        return ' ';
-    auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F ? '?' : c;
+// ---- Titles ---------------------------------------------------------------
+//
+// Any user can put anything into a command line. Written as it stands, a
+// line end or an escape sequence would forge lines in sparrow's output or
+// drive the terminal of whoever reads it, and a direction override would
+// reorder the text. So a title is shown as ps shows it: each character
+// that is not printable, and each byte that is not UTF-8, becomes '?'.
+// The classification is the C library's, in its UTF-8 locale, whatever
+// locale the interpreter runs in.
+
+locale_t Utf8Locale() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return utf8;
 }
 
-// Where to cut text to at most `cut` bytes without ending inside a UTF-8
-// character, which Linux command lines usually are: the character that
-// would lose its last bytes is left out whole.
-std::size_t CutAtCharacter(const char *text, std::size_t cut) {
-    std::size_t lead = cut;
-    while (lead > 0 && cut - lead < 3 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
-        --lead;
-    if (lead == 0)
-        return cut;
-    --lead;
-    auto first = static_cast<unsigned char>(text[lead]);
-    if ((first & 0xC0) != 0xC0)
-        return cut;
-    std::size_t size = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-    return cut - lead < size ? lead : cut;
+// Unicode's format characters (category Cf): invisible, and some of them
+// reorder the text around them. The C library calls them printable; they
+// are shown as '?' all the same.
+bool IsFormatCharacter(wchar_t c) {
+    static constexpr struct {
+        wchar_t first, last;
+    } kFormat[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto &range : kFormat)
+        if (c >= range.first && c <= range.last)
+            return true;
+    return false;
 }
 
-// The title of a process, cut to titleField - 1 characters; false when it
-// has no command line (kernel thread, zombie, or gone).
+// How many bytes of text make its first character, and whether that
+// character is shown as itself; an invalid byte is a character of one byte
+// that is not. Called with the UTF-8 locale in force.
+struct Character {
+    std::size_t bytes;
+    bool shown;
+};
+Character FirstCharacter(std::string_view text, bool haveUtf8) {
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80)
+        return {1, first >= 0x20 && first < 0x7F};
+    if (!haveUtf8)
+        return {1, false};
+    std::mbstate_t state{};
+    wchar_t wide = 0;
+    const std::size_t n = std::mbrtowc(&wide, text.data(), text.size(), &state);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || n == 0)
+        return {1, false};
+    return {n, std::iswprint(static_cast<wint_t>(wide)) != 0 && !IsFormatCharacter(wide)};
+}
+
+// Renders the joined command line into title, at most `room` bytes and
+// never part of a character; returns the length.
+std::size_t RenderTitle(std::string_view line, char *title, std::size_t room) {
+    const locale_t utf8 = Utf8Locale();
+    const bool haveUtf8 = utf8 != static_cast<locale_t>(0);
+    const locale_t previous = haveUtf8 ? uselocale(utf8) : static_cast<locale_t>(0);
+    std::size_t length = 0;
+    while (!line.empty()) {
+        const Character c = FirstCharacter(line, haveUtf8);
+        const std::size_t width = c.shown ? c.bytes : 1;
+        if (length + width > room)
+            break;
+        if (c.shown)
+            std::memcpy(title + length, line.data(), c.bytes);
+        else
+            title[length] = '?';
+        length += width;
+        line.remove_prefix(c.bytes);
+    }
+    if (haveUtf8)
+        uselocale(previous);
+    return length;
+}
+
+// The title of a process, at most titleField - 1 bytes and zero-terminated;
+// false when it has no command line (kernel thread, zombie, or gone).
 bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
     int fd = plat::Sys().open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    // One byte more than the field holds tells a cut title from a whole one.
-    char buffer[80];
-    static_assert(sizeof buffer > sizeof(SWCNTRL::szSwtitle));
-    ssize_t n = plat::Sys().read(fd, buffer, titleField);
+    // A character shown as '?' may take four bytes of the command line for
+    // one of the title, so four times the field is read: enough to fill it.
+    char buffer[4 * sizeof(SWCNTRL::szSwtitle)];
+    const std::size_t wanted = std::min(sizeof buffer, 4 * titleField);
+    ssize_t n = plat::ReadUpTo(fd, buffer, wanted);
     plat::Sys().close(fd);
     if (n <= 0)
         return false;
     auto length = static_cast<std::size_t>(n);
-    // Each argument ends with a NUL: the last one ends the line, the others
-    // become the joining blanks.
-    if (length < titleField && buffer[length - 1] == '\0')
-        --length;
-    if (length > titleField - 1)
-        length = CutAtCharacter(buffer, titleField - 1);
+    // Each argument ends with a NUL. As ps does, the NULs that end the
+    // line go, and the others, and line ends, become the joining blanks.
+    if (length < wanted)
+        while (length > 0 && buffer[length - 1] == '\0')
+            --length;
     for (std::size_t i = 0; i < length; ++i)
-        title[i] = TitleByte(buffer[i]);
-    title[length] = '\0';
+        if (buffer[i] == '\0' || buffer[i] == '\n')
+            buffer[i] = ' ';
+    std::size_t shown = RenderTitle(std::string_view(buffer, length), title, titleField - 1);
+    title[shown] = '\0';
     return true;
 }
 
@@ -123,8 +183,11 @@ std::uint32_t QuerySwitchList(Block *block, std::size_t cbBuf, std::uint32_t max
             return 0;
         return static_cast<std::uint32_t>(std::min<std::size_t>(count, kNoLimit));
     }
+    // A block too small for its own count field gets nothing written.
     constexpr std::size_t head = offsetof(Block, aswentry);
-    const std::size_t room = SwEntriesThatFit<Block>(cbBuf);
+    if (cbBuf < head)
+        return 0;
+    const std::size_t room = (cbBuf - head) / sizeof(Entry);
     std::vector<std::uint32_t> pids;
     std::size_t count = 0;
     if (!ListPids(maxPid, &pids, count))

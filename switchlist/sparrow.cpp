@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "os2_services.h"
+#include "reader.h"
 
 namespace {
 
@@ -12,28 +13,21 @@ const char kListError[] = "Error in getting switchlist\n";
 }  // namespace
 
 int main() {
-    std::uint16_t Count = Win16QuerySwitchList(0, nullptr, 0);
-    if (Count == 0) {
+    SwitchList<SWBLOCK16> list;
+    if (!ReadSwitchList(list)) {
         std::printf("%s", kListError);
         return 0;
     }
-    const std::size_t DataLength = SwBlockSize<SWBLOCK16>(Count);
-    auto *List = static_cast<SWBLOCK16 *>(SysAlloc(DataLength));
-    if (List == nullptr) {
-        std::printf("%s", kListError);
-        return 0;
-    }
-    Count = Win16QuerySwitchList(0, List, static_cast<std::uint16_t>(DataLength));
-    if (Count > SwEntriesThatFit<SWBLOCK16>(DataLength))
-        Count = static_cast<std::uint16_t>(SwEntriesThatFit<SWBLOCK16>(DataLength));
+    const SWBLOCK16 *List = list.block;
+    const std::size_t Count = list.count;
 
-    for (std::uint16_t i = 0; i < Count; ++i) {
+    for (std::size_t i = 0; i < Count; ++i) {
         const SWENTRY16 entry = SwEntryAt(List, i);
         char title[sizeof entry.swctl.szSwtitle + 1];
         SwTitle(entry, title);
         std::printf("%5.5li %s \n", static_cast<long>(std::uint32_t{entry.swctl.idProcess}),
                     title);
     }
-    SysFree(List);
+    SysFree(list.block);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame.h"
+#include "reader.h"
 
 using namespace wren;
 
@@ -49,24 +50,14 @@ WREN_ROUTINE(RxTaskList) {
     char VarName[kVarNameSize];
     char Buffer[kNumberSize];
 
-    Word Count = QuerySwitchList(static_cast<SwBlock *>(nullptr), 0);
-    if (Count == 0) {
+    SwitchList<SwBlock> list;
+    if (!ReadSwitchList(list)) {
         std::fputs(kListError, stderr);
         SetResultSigned(s, 0);
         return 0;
     }
-    std::size_t DataLength = SwBlockSize<SwBlock>(Count);
-    auto *List = static_cast<SwBlock *>(SysAlloc(DataLength));
-    if (List == nullptr) {
-        std::fputs(kListError, stderr);
-        SetResultSigned(s, 0);
-        return 0;
-    }
-    Count = QuerySwitchList(List, static_cast<Word>(DataLength));
-    // The query never fills more than the block holds; a count that claims
-    // more is not followed out of the block.
-    if (Count > SwEntriesThatFit<SwBlock>(DataLength))
-        Count = static_cast<Word>(SwEntriesThatFit<SwBlock>(DataLength));
+    const auto Count = static_cast<Word>(list.count);
+    SwBlock *List = list.block;
 
     FormatNumber(Buffer, Count);
     SetRexxVar(RexxVar, "ENTRY.0", Buffer);

@@ -9,7 +9,7 @@ lib=$1
 own sleep 300; target=$last_owned
 canaries=()
 for _ in 1 2 3; do own sleep 300; canaries+=("$last_owned"); done
-own "$BUILD/bin/two_threads" "$work/tid"; canaries+=("$last_owned")
+own env IDLE_TID_FILE="$work/tid" "$BUILD/bin/idle_process"; canaries+=("$last_owned")
 for _ in $(seq 200); do [ -s "$work/tid" ] && break; sleep 0.05; done
 thread=$(cat "$work/tid") || fail "the threaded process gave no thread id"
 

@@ -33,8 +33,10 @@ if [ "$lib" = wren16 ]; then
     expected_lines '%05d %s \n' >"$work/sparrow.expected"
     expect_output "sparrow" "$work/sparrow.mine" "$work/sparrow.expected"
     if [ "$forger" -le 65535 ]; then
-        grep -qx "$(printf '%05d' "$forger") sleep?00001 forged ${tag}9 " "$work/sparrow" ||
-            fail "the line end in a title is not shown as '?'"
+        # As ps shows it: the line end is a blank, on the same line.
+        shown=$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$forger")
+        grep -qxF "$(printf '%05d' "$forger") $shown " "$work/sparrow" ||
+            fail "the forger's line is not '$shown' as ps shows it"
     fi
     # Titles are single-byte text: match bytes, whatever the locale.
     if LC_ALL=C grep -vE '^[0-9]{5} .* $' "$work/sparrow" >"$work/sparrow.bad"; then

@@ -72,7 +72,8 @@ TEST_F(Faults, RefusedLimitCallsReportTheSystemsNumber) {
 }
 
 TEST_F(Faults, KillRefusedOrRacingAnExit) {
-    plat::Sys().kill = [](pid_t, int) {
+    plat::Sys().pidfd_open = [](pid_t, unsigned int) { return dup(0); };
+    plat::Sys().pidfd_send_signal = [](int, int) {
         errno = gErrno;
         return -1;
     };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "os2_services.h"
+#include "reader.h"
 #include "sys.h"
 
 namespace {
@@ -136,7 +137,12 @@ TEST_F(SwitchList, FillNeverPassesTheBlock) {
     EXPECT_EQ(Query32(reinterpret_cast<SWBLOCK *>(block.data()), size), kRoom);
     for (std::size_t i = size; i < block.size(); ++i)
         ASSERT_EQ(block[i], 'Z') << i;
+    // A block smaller than its own count field gets nothing written.
+    std::fill(block.begin(), block.end(), 'Z');
     EXPECT_EQ(Query32(reinterpret_cast<SWBLOCK *>(block.data()), 3), 0u);
+    EXPECT_EQ(Query16(reinterpret_cast<SWBLOCK16 *>(block.data()), 1), 0u);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        ASSERT_EQ(block[i], 'Z') << i;
 }
 
 TEST_F(SwitchList, ZombiesAreLeftOut) {
@@ -178,55 +184,183 @@ TEST_F(SwitchList, AProcessThatVanishesMidScanIsSkipped) {
     EXPECT_NE(Find(entries, children_[2].pid), nullptr);
 }
 
-// A command line as /proc would give it, handed out for one pid through a
-// pipe that holds it.
-pid_t gCrafted = 0;
-std::string gCraftedLine;
-int OpenCrafted(const char *path, int flags) {
-    if ("/proc/" + std::to_string(gCrafted) + "/cmdline" != path)
-        return ::open(path, flags);
+// A process of ours whose command line is exactly args, once it shows it.
+pid_t StartIdle(const std::vector<std::string> &args) {
+    std::vector<char *> argv;
+    std::string cmdline;
+    for (const std::string &a : args) {
+        argv.push_back(const_cast<char *>(a.c_str()));
+        cmdline += a + '\0';
+    }
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execv(WREN_IDLE_PROCESS, argv.data());
+        _exit(127);
+    }
+    std::string path = "/proc/" + std::to_string(pid) + "/cmdline";
+    for (int i = 0; i < 2000; ++i) {
+        std::string shown;
+        if (FILE *f = std::fopen(path.c_str(), "r")) {
+            char chunk[4096];
+            std::size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+                shown.append(chunk, n);
+            std::fclose(f);
+        }
+        if (shown == cmdline)
+            return pid;
+        usleep(5000);
+    }
+    ADD_FAILURE() << "process " << pid << " never showed its command line";
+    return pid;
+}
+
+// How ps shows a process's command line in a UTF-8 locale.
+std::string PsArgs(pid_t pid) {
+    std::string command = "LC_ALL=C.UTF-8 ps -ww -o args= -p " + std::to_string(pid);
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0)
+            out.append(chunk, n);
+        pclose(p);
+    }
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+// Shown text cut to at most room bytes, never inside a UTF-8 character.
+std::string CutToField(const std::string &shown, std::size_t room) {
+    if (shown.size() <= room)
+        return shown;
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+        --cut;
+    return shown.substr(0, cut);
+}
+
+template <typename Entry>
+std::string TitleOf(const std::vector<Entry> &entries, pid_t pid) {
+    const Entry *e = Find(entries, pid);
+    return e == nullptr ? "(not listed)" : std::string(e->swctl.szSwtitle);
+}
+
+// Hostile command lines, shown as ps shows them and cut to each form's
+// field; format characters, which ps of this age prints, are '?' too.
+TEST(SwitchListTitle, ShownAsPsShowsThem) {
+    const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
+    std::string manyInvalid;
+    for (int i = 0; i < 70; ++i)
+        manyInvalid += "\xF4\x90\x80\x80";  // past U+10FFFF: one '?' each
+    struct Case {
+        const char *label;
+        std::vector<std::string> args;
+        const char *notAsPs;  // the whole title where it differs from ps
+    } cases[] = {
+        {"line end and escape", {"evil\n00001 init\x1b[2J", "arg"}, nullptr},
+        {"tab and delete", {"tab\there\x7f"}, nullptr},
+        {"C1 control sequence introducer", {"c1\xC2\x9B" "31mred"}, nullptr},
+        {"C1 next line", {"nel\xC2\x85line"}, nullptr},
+        {"raw byte 0x9B", {"raw\x9B[2J"}, nullptr},
+        {"sequence cut short", {"trunc\xE2\x82", "x"}, nullptr},
+        {"surrogate and overlong", {"sur\xED\xA0\x80o\xC0\xAF"}, nullptr},
+        {"line separator", {"ls\xE2\x80\xA8x"}, nullptr},
+        {"printable UTF-8", {"caf\xC3\xA9 \xE4\xB8\xAD e\xCC\x81"}, nullptr},
+        {"right-to-left override", {"rlo\xE2\x80\xAE" "cba", "1"}, "rlo?cba 1"},
+        {"zero-width space and byte order mark", {"z\xE2\x80\x8B" "b\xEF\xBB\xBF"}, "z?b?"},
+        {"empty last arguments", {"idle", "1", "", ""}, nullptr},
+        {"two-byte character across the 32-bit cut", {"sleep " + a56 + "\xC3\xA9tail"}, nullptr},
+        {"three-byte character across the 16-bit cut", {a58 + "\xE2\x82\xACx"}, nullptr},
+        {"character ending at the cut", {a61 + "\xC3\xA9zz"}, nullptr},
+        {"four bytes of command line to each '?'", {manyInvalid}, nullptr},
+    };
+    for (const Case &c : cases) {
+        pid_t pid = StartIdle(c.args);
+        const std::string shown = c.notAsPs != nullptr ? c.notAsPs : PsArgs(pid);
+        auto wide = Query<SWBLOCK, SWENTRY>(Query32);
+        EXPECT_EQ(TitleOf(wide, pid), CutToField(shown, 63)) << c.label;
+        if (pid <= 0xFFFF) {
+            auto narrow = Query<SWBLOCK16, SWENTRY16>(Query16);
+            EXPECT_EQ(TitleOf(narrow, pid), CutToField(shown, 60)) << c.label;
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// A scripted /proc: the first listing (the count query) holds the
+// long-lived pids; every later one has new processes with lower pids in
+// front of them, as after a pid wrap-around.
+struct ScriptedProc {
+    std::vector<std::uint32_t> longLived{300, 400, 500};
+    std::uint32_t newcomers = 40;
+    int listings = 0;
+    std::vector<std::uint32_t> listing;
+    std::size_t next = 0;
+    struct dirent entry {};
+} gProc;
+DIR *OpenScriptedProc(const char *) {
+    gProc.listing.clear();
+    if (gProc.listings++ > 0)
+        for (std::uint32_t pid = 1; pid <= gProc.newcomers; ++pid)
+            gProc.listing.push_back(pid);
+    gProc.listing.insert(gProc.listing.end(), gProc.longLived.begin(), gProc.longLived.end());
+    gProc.next = 0;
+    return reinterpret_cast<DIR *>(&gProc);
+}
+struct dirent *ReadScriptedProc(DIR *) {
+    if (gProc.next == gProc.listing.size())
+        return nullptr;
+    std::snprintf(gProc.entry.d_name, sizeof gProc.entry.d_name, "%u", gProc.listing[gProc.next++]);
+    return &gProc.entry;
+}
+int CloseScriptedProc(DIR *) { return 0; }
+int OpenScriptedCmdline(const char *path, int) {
+    unsigned pid = 0;
+    if (std::sscanf(path, "/proc/%u/cmdline", &pid) != 1)
+        return -1;
+    std::string line = "prog " + std::to_string(pid) + '\0';
     int ends[2];
     if (pipe(ends) != 0)
         return -1;
-    ssize_t written = write(ends[1], gCraftedLine.data(), gCraftedLine.size());
-    close(ends[1]);
-    if (written != static_cast<ssize_t>(gCraftedLine.size())) {
-        close(ends[0]);
+    if (write(ends[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         return -1;
-    }
+    close(ends[1]);
     return ends[0];
 }
 
-TEST_F(SwitchList, TitlesAreOneLineOfWholeCharacters) {
-    const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
-    struct Case {
-        std::string cmdline, title32, title16;
-    } cases[] = {
-        {std::string("evil\n00001 init\x1b[2J\0arg\0", 24), "evil?00001 init?[2J arg",
-         "evil?00001 init?[2J arg"},
-        {std::string("tab\there\x7f\0", 10), "tab?here?", "tab?here?"},
-        // A two-byte character across the 32-bit cut is left out whole.
-        {"sleep " + a56 + "\xC3\xA9tail", "sleep " + a56, ("sleep " + a56).substr(0, 60)},
-        // A three-byte character across the 16-bit cut.
-        {a58 + "\xE2\x82\xACx", a58 + "\xE2\x82\xACx", a58},
-        // A character that ends right at the cut stays.
-        {a61 + "\xC3\xA9zz", a61 + "\xC3\xA9", a61.substr(0, 60)},
-    };
-    gCrafted = children_[0].pid;
-    plat::Sys().open = OpenCrafted;
-    for (const Case &c : cases) {
-        gCraftedLine = c.cmdline;
-        auto wide = Query<SWBLOCK, SWENTRY>(Query32);
-        const SWENTRY *e = Find(wide, gCrafted);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(std::string(e->swctl.szSwtitle), c.title32);
-        if (gCrafted > 0xFFFF)
-            continue;
-        auto narrow = Query<SWBLOCK16, SWENTRY16>(Query16);
-        const SWENTRY16 *n = Find(narrow, gCrafted);
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(std::string(n->swctl.szSwtitle), c.title16);
+template <typename Block>
+std::vector<std::uint32_t> ReadPids() {
+    ::SwitchList<Block> list;
+    std::vector<std::uint32_t> pids;
+    if (!ReadSwitchList(list))
+        return pids;
+    for (std::size_t i = 0; i < list.count; ++i)
+        pids.push_back(SwEntryAt(list.block, i).swctl.idProcess);
+    SysFree(list.block);
+    return pids;
+}
+
+TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
+    plat::Sys().opendir = OpenScriptedProc;
+    plat::Sys().readdir = ReadScriptedProc;
+    plat::Sys().closedir = CloseScriptedProc;
+    plat::Sys().open = OpenScriptedCmdline;
+    for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+        gProc = ScriptedProc{};
+        std::vector<std::uint32_t> pids = read();
+        ASSERT_EQ(pids.size(), gProc.newcomers + gProc.longLived.size());
+        for (std::uint32_t pid : gProc.longLived)
+            EXPECT_NE(std::find(pids.begin(), pids.end(), pid), pids.end()) << pid;
     }
+    // The 16-bit list stops at its 780 entries however the list grows.
+    gProc = ScriptedProc{};
+    gProc.newcomers = 2000;
+    EXPECT_EQ(ReadPids<SWBLOCK16>().size(), 780u);
+    plat::ResetSys();
 }
 
 TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {

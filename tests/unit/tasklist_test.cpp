@@ -81,6 +81,17 @@ TEST(TaskList, TheSecondCountDecides) {
     ExpectSets(ExpectedSets(MakeList(5)));
 }
 
+TEST(TaskList, AListThatGrowsBetweenTheQueriesIsReadAgain) {
+    // Two at the count, ten at the fill: the block (room for three) comes
+    // back full, so the list is counted and filled again, whole.
+    fake::Reset();
+    fake::S().switchLists = {MakeList(2), MakeList(10, 1)};
+    EntryResult r = Invoke(RXTASKLIST, {});
+    EXPECT_EQ(r.text, "10");
+    ExpectSets(ExpectedSets(MakeList(10, 1)));
+    EXPECT_EQ(fake::CountCalls(kQuery), 4u);
+}
+
 TEST(TaskList, EmptySecondQuerySetsOnlyTheCounts) {
     fake::Reset();
     fake::S().switchLists = {MakeList(4), {}};
