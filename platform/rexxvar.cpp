@@ -38,6 +38,10 @@ APIRET Translate(PSHVBLOCK block) {
     if (ReturnsValue(code))
         request.shvvaluelen = block->shvvalue.strlength;
     APIRET rc = plat::Rexx().variablePool(&request);
+    // With no macro running the pool answers RXSHV_NOAVL and leaves the
+    // request as it was: there are no lengths to report.
+    if (rc == RXSHV_NOAVL)
+        return rc;
     block->shvret = request.shvret;
     if (ReturnsName(code))
         block->shvnamelen = Returned(block->shvname, request.shvname);

@@ -33,17 +33,29 @@ void Sink::Put(const char *text, std::size_t n) {
     if (used_ + n > sizeof block_)
         Flush();
     if (n > sizeof block_) {
-        std::fwrite(text, 1, n, out_);
+        Write(text, n);
         return;
     }
     std::memcpy(block_ + used_, text, n);
     used_ += n;
 }
 
+void Sink::Write(const char *text, std::size_t n) {
+    if (ok_ && std::fwrite(text, 1, n, out_) != n)
+        ok_ = false;
+}
+
 void Sink::Flush() {
     if (used_ > 0)
-        std::fwrite(block_, 1, used_, out_);
+        Write(block_, used_);
     used_ = 0;
+}
+
+bool Sink::Commit() {
+    Flush();
+    if (ok_ && std::fflush(out_) != 0)
+        ok_ = false;
+    return ok_;
 }
 
 void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t CharExpand,

@@ -10,6 +10,7 @@
 
 // Collects output for a stream and hands it over in blocks: the bytes are
 // those of one write per character, without a locked stream call for each.
+// Once a write fails, nothing more is written and ok() is false.
 class Sink {
 public:
     explicit Sink(FILE *out) : out_(out) {}
@@ -18,11 +19,18 @@ public:
     Sink &operator=(const Sink &) = delete;
     void Put(const char *text, std::size_t n);
     void Flush();
+    // Flushes, and has the stream write through what it holds: true when
+    // everything put so far has reached the file.
+    bool Commit();
+    bool ok() const { return ok_; }
 
 private:
+    void Write(const char *text, std::size_t n);
+
     FILE *out_;
     char block_[2048];
     std::size_t used_ = 0;
+    bool ok_ = true;
 };
 
 // Renders length characters of text into sink, in the mode the flags

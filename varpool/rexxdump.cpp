@@ -14,9 +14,10 @@ namespace {
 constexpr std::uint32_t kValueBufferSize = 65512;
 constexpr std::uint32_t kNameCapacity = 250;
 constexpr std::uint32_t kMaxRequests = 500;  // replies looked at
-constexpr std::int32_t kMaxWritten = 100;    // the walk stops past this
+constexpr std::int32_t kMaxWritten = 100;    // the walk stops once past this: 101 lines
 
 const char kMemoryError[] = "***REXXDUMP: Memory allocation error, no value received\n";
+const char kWriteError[] = "***REXXDUMP: Error writing REXXfile, file=%s\n";
 
 struct HeapFree {
     void operator()(char *p) const { SysFree(p); }
@@ -125,9 +126,20 @@ bool Wanted(const char *name, std::size_t nameLength, std::uint32_t valueLength,
     return !(o.NoZeroVars && valueLength == 0);
 }
 
-// One line a variable, handed to the stream whole. Names are rendered in
-// the mode of the values.
-void WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t valueLength,
+// Where the lines go, as the write-error message names it.
+const char *Destination(const Options &o) {
+    if (o.PutInFile)
+        return o.FileName.get();
+    return o.out == stderr ? "<standard error>" : "<standard output>";
+}
+
+void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Destination(o)); }
+
+// One line a variable, handed to the stream whole and written through, so
+// that a line counts only once it has reached the file: a full disk or a
+// closed pipe is seen at the line it refuses. Names are rendered in the
+// mode of the values. False when the line could not be written.
+bool WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t valueLength,
                const Options &o) {
     Sink line(o.out);
     RenderText(line, block.shvname.strptr, nameLength, o.CharExpand, o.DotTranslate);
@@ -137,14 +149,26 @@ void WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t va
         std::fputs(kMemoryError, stderr);
         // End the line, so that the next variable does not run on in it.
         line.Put("\n", 1);
-        return;
+        return line.Commit();
     }
     line.Put("\"", 1);
     RenderText(line, block.shvvalue.strptr, valueLength, o.CharExpand, o.DotTranslate);
     line.Put("\"\n", 2);
+    return line.Commit();
 }
 
-std::int32_t WalkPool(char *buffer, const Options &o) {
+// The answers a walk goes on from: a variable (perhaps cut short, or
+// without its value for want of memory) or the end of the pool. Anything
+// else, such as a pool that is not available because no macro is
+// running, has answered nothing, and ends the walk.
+bool PoolAnswered(std::int16_t rc, std::uint8_t flags) {
+    constexpr unsigned kAnswers = RXSHV_TRUNC | RXSHV_MEMFL | RXSHV_LVAR;
+    if (rc == RXSHV_NOAVL)
+        return false;
+    return (static_cast<unsigned>(rc) & ~kAnswers) == 0 && (flags & ~kAnswers) == 0;
+}
+
+std::int32_t WalkPool(char *buffer, const Options &o, bool *failed) {
     char namebuf[kNameCapacity + 1];
     SHVBLOCK block{};
     block.shvcode = RXSHV_NEXTV;
@@ -157,8 +181,8 @@ std::int32_t WalkPool(char *buffer, const Options &o) {
         MAKERXSTRING(block.shvvalue, buffer, kValueBufferSize);
         block.shvnamelen = 0;
         block.shvvaluelen = 0;
-        RXVAR(&block);
-        if (++total > kMaxRequests)
+        const std::int16_t rc = RXVAR(&block);
+        if (++total > kMaxRequests || !PoolAnswered(rc, block.shvret))
             break;
         const bool last = (block.shvret & RXSHV_LVAR) != 0;
         if (!last) {
@@ -174,8 +198,12 @@ std::int32_t WalkPool(char *buffer, const Options &o) {
             block.shvname.strptr = namebuf;
             namebuf[nameLength] = '\0';
             if (Wanted(namebuf, nameLength, valueLength, o)) {
+                if (!WriteLine(block, nameLength, valueLength, o)) {
+                    ReportWriteError(o);
+                    *failed = true;
+                    break;
+                }
                 ++count;
-                WriteLine(block, nameLength, valueLength, o);
                 if (count > kMaxWritten)
                     break;
             }
@@ -218,15 +246,24 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
             o.PutInFile = 0;
             o.out = stdout;
         } else {
+            // Unbuffered: each line goes to the file in one write, so what
+            // the walk counts is what the file holds.
+            std::setvbuf(file, nullptr, _IONBF, 0);
             o.out = file;
         }
     }
-    std::int32_t count = WalkPool(buffer.get(), o);
-    if (!o.NoHeader)
-        std::fprintf(o.out, "REXXDUMP complete, total variables = %lu\n",
-                     static_cast<unsigned long>(count));
-    if (o.PutInFile)
-        std::fclose(o.out);
+    bool failed = false;
+    std::int32_t count = WalkPool(buffer.get(), o, &failed);
+    if (!o.NoHeader && !failed) {
+        if (std::fprintf(o.out, "REXXDUMP complete, total variables = %lu\n",
+                         static_cast<unsigned long>(count)) < 0 ||
+            std::fflush(o.out) != 0) {
+            ReportWriteError(o);
+            failed = true;
+        }
+    }
+    if (o.PutInFile && std::fclose(o.out) != 0 && !failed)
+        ReportWriteError(o);
     return static_cast<std::uint32_t>(count);
 }
 

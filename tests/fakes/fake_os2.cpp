@@ -189,6 +189,8 @@ void SysFree(void *block) { std::free(block); }
 
 static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
     ++fake::S().poolRequests;
+    if (fake::S().poolUnavailable)
+        return RXSHV_NOAVL;  // and the block untouched
     if (block->shvcode == RXSHV_SYSET) {
         fake::S().poolSets.push_back(
             {std::string(block->shvname.strptr, block->shvname.strlength),

@@ -54,6 +54,7 @@ struct State {
     std::vector<PoolSet> poolSets;         // set requests, in order
     std::deque<PoolReply> poolReplies;     // fetch-next script
     bool poolNeverEnds = false;            // endless variables, no last flag
+    bool poolUnavailable = false;          // no macro running: RXSHV_NOAVL
     int poolRequests = 0;
 
     // The heap is not a service call: its requests are kept apart.

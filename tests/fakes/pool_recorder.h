@@ -19,17 +19,23 @@ inline SHVBLOCK lastRequest{};  // the last block, as it came in
 inline std::vector<std::pair<std::string, std::string>> sets;
 inline std::vector<std::pair<std::string, std::string>> variables;
 inline std::size_t next = 0;
+// As Regina's pool answers with no macro running: RXSHV_NOAVL, and the
+// block untouched.
+inline bool unavailable = false;
 
 inline void Reset(std::vector<std::pair<std::string, std::string>> vars = {}) {
     sets.clear();
     variables = std::move(vars);
     next = 0;
+    unavailable = false;
 }
 
 }  // namespace recorder
 
 extern "C" APIRET APIENTRY RexxVariablePool(PSHVBLOCK b) {
     recorder::lastRequest = *b;
+    if (recorder::unavailable)
+        return RXSHV_NOAVL;
     if (b->shvcode == RXSHV_SYSET) {
         recorder::sets.emplace_back(std::string(b->shvname.strptr, b->shvname.strlength),
                                     std::string(b->shvvalue.strptr, b->shvvalue.strlength));

@@ -29,6 +29,20 @@ TEST_F(Rxvar, FetchNextMovesCapacitiesInAndLengthsOut) {
     EXPECT_EQ(b.shvret, RXSHV_TRUNC);
 }
 
+TEST_F(Rxvar, AnUnavailablePoolAnswersNothing) {
+    // No macro running: the request is not answered, so the lengths the
+    // caller cleared stay cleared instead of reading as full buffers.
+    recorder::unavailable = true;
+    char name[32], value[64];
+    SHVBLOCK b{};
+    b.shvcode = RXSHV_NEXTV;
+    MAKERXSTRING(b.shvname, name, sizeof name);
+    MAKERXSTRING(b.shvvalue, value, sizeof value);
+    EXPECT_EQ(RXVAR(&b), RXSHV_NOAVL);
+    EXPECT_EQ(b.shvnamelen, 0u);
+    EXPECT_EQ(b.shvvaluelen, 0u);
+}
+
 TEST_F(Rxvar, SetPassesThrough) {
     char name[] = "ENTRY.1", value[] = "title";
     SHVBLOCK b{};

@@ -2,8 +2,13 @@
 // destinations and the failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -146,6 +151,53 @@ TEST(DumpFailures, MemoryFlagEndsTheLineAndCounts) {
     EXPECT_EQ(d.err, "***REXXDUMP: Memory allocation error, no value received\n");
 }
 
+TEST(DumpFailures, APoolThatAnswersNothingEndsTheWalk) {
+    // No macro running: the pool is not available. A reply with a flag
+    // that carries no variable (a bad request) ends the walk too.
+    StandardPool();
+    fake::S().poolUnavailable = true;
+    Dump d = RunDump({"-NOH"});
+    EXPECT_EQ(d.out, "");
+    EXPECT_EQ(d.r.text, "0");
+    EXPECT_EQ(fake::S().poolRequests, 1);
+    Pool({{"A", "1"}, {"B", "2", RXSHV_BADF}, {"C", "3"}});
+    d = RunDump({"-NOH"});
+    EXPECT_EQ(d.out, "A = \"1\"\n");
+    EXPECT_EQ(d.r.text, "1");
+}
+
+// Standard output on /dev/full for the length of one call.
+Dump RunDumpIntoFullStdout(const std::vector<Arg> &args) {
+    Dump d;
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    close(full);
+    testing::internal::CaptureStderr();
+    d.r = Invoke(REXXDUMP, args);
+    d.err = testing::internal::GetCapturedStderr();
+    std::clearerr(stdout);
+    std::fflush(stdout);
+    std::clearerr(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    return d;
+}
+
+TEST(DumpFailures, AFailedWriteIsReportedAndNotCounted) {
+    StandardPool();
+    Dump d = RunDump({"-F:/dev/full"});
+    EXPECT_EQ(d.err, "***REXXDUMP: Error writing REXXfile, file=/dev/full\n");
+    EXPECT_EQ(d.r.text, "0");
+    EXPECT_EQ(fake::S().poolRequests, 1) << "writing stops at the first failure";
+
+    StandardPool();
+    d = RunDumpIntoFullStdout({});
+    EXPECT_EQ(d.err, "***REXXDUMP: Error writing REXXfile, file=<standard output>\n");
+    EXPECT_EQ(d.r.text, "0");
+}
+
 TEST(DumpFailures, AValueLongerThanTheBufferIsCut) {
     Pool({{"BIG", std::string(70000, 'z')}});
     Dump d = RunDump({"-NOH"});
@@ -205,6 +257,44 @@ TEST_F(DumpFile, WritesTheFileWithoutSummary) {
     StandardPool();
     d = RunDump({"T", "-APP", "-F:" + path_});
     EXPECT_EQ(Read(), "ABC = \"12\"\nT = \"a<'09'X>b\"\n") << "a keeps every earlier byte";
+}
+
+TEST_F(DumpFile, ADiskThatFillsUpCountsOnlyTheLinesItHolds) {
+    // The file may grow to 100 bytes: a disk that fills up part-way.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &small);
+        fake::Reset();
+        for (int i = 0; i < 20; ++i)
+            fake::S().poolReplies.push_back({"VARIABLE" + std::to_string(i), "value"});
+        // The message, then the result, through the pipe: a file would be
+        // held to the same small size.
+        dup2(ends[1], STDERR_FILENO);
+        EntryResult r = Invoke(REXXDUMP, {"-F:" + path_});
+        std::string result = r.text + "\n";
+        _exit(write(ends[1], result.data(), result.size()) > 0 ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string report;
+    char chunk[512];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<std::size_t>(n));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    std::istringstream answer(report);
+    std::string result, message;
+    std::getline(answer, message);
+    std::getline(answer, result);
+    std::string contents = Read();
+    const auto whole = std::count(contents.begin(), contents.end(), '\n');
+    EXPECT_EQ(result, std::to_string(whole));
+    EXPECT_GT(whole, 0);
+    EXPECT_LT(whole, 20);
+    EXPECT_EQ(message, "***REXXDUMP: Error writing REXXfile, file=" + path_);
 }
 
 TEST_F(DumpFile, FileThatCannotBeOpenedSendsLinesToStandardOutput) {
