@@ -74,6 +74,10 @@ ia=$(instructions regina "$here/macros/wildcard.rexx")
 ib=$(instructions regina "$here/macros/wrentest.rexx")
 row 4 "100,000 calls of \`RXWILDCARD('readme.txt', '*.bak')\`" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.3 × 100,000 \`WRENTEST()\`" 0 1.3 "$(ratio "$ia" "$ib")"
 
+echo "9: RXWILDCARD of a 1 MB name" >&2
+read -r a b < <(pair_ms "$runs" regina "$here/macros/wildcard_1mb.rexx" -- regina "$here/macros/wildcard.rexx")
+rows+=("| 9 | one \`RXWILDCARD\` of a 1 MB name (\`copies('a.', 524288)\` with \`copies('.', 524288)\`) | $a ms | $b ms | $(ratio "$a" "$b") | — | linear in the name: reported | reported |")
+
 echo "5: WRENTEST against SysUtilVersion" >&2
 read -r a b < <(pair_ms "$runs" regina "$here/macros/wrentest.rexx" -- regina "$here/macros/sysutilversion.rexx")
 ia=$ib

@@ -18,6 +18,9 @@ public:
             buffer_[length_] = c;
         ++length_;
     }
+    // The result can only grow, so once it passes the buffer the answer is
+    // settled: the rest of the edit string need not be walked.
+    bool Overflowed() const { return length_ + 1 > size_; }
     bool Finish() {
         if (length_ + 1 > size_) {
             if (size_ > 0)
@@ -34,14 +37,25 @@ private:
     std::size_t length_ = 0;
 };
 
-// Index just after the n-th '.' of the source (n from 1), or its end.
-std::size_t AfterDot(const char *source, int n) {
-    std::size_t i = 0;
-    for (; source[i] != '\0'; ++i)
-        if (source[i] == '.' && --n == 0)
-            return i + 1;
-    return i;
-}
+// The source's dots, counted from the left, found in one pass however
+// many the edit string asks for: each '.' of the edit string asks for the
+// next one.
+class DotCursor {
+public:
+    explicit DotCursor(const char *source) : source_(source) {}
+    // Index just after the next '.' of the source, or its end.
+    std::size_t Next() {
+        while (source_[at_] != '\0' && source_[at_] != '.')
+            ++at_;
+        if (source_[at_] == '.')
+            return ++at_;
+        return at_;
+    }
+
+private:
+    const char *source_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -52,9 +66,9 @@ APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
     // The position never passes the source's zero byte: source[pos] is
     // always readable, and '\0' there means the source has ended.
     std::size_t pos = 0;
-    int dots = 0;
+    DotCursor dots(source);
     Target out(target, cbTarget);
-    for (std::size_t i = 0; edit[i] != '\0'; ++i) {
+    for (std::size_t i = 0; edit[i] != '\0' && !out.Overflowed(); ++i) {
         const char e = edit[i];
         if (e == '?') {
             // Copies the character at the position, but never a '.', so
@@ -63,10 +77,11 @@ APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
                 out.Put(source[pos++]);
         } else if (e == '*') {
             const char stop = Upper(edit[i + 1]);
-            while (source[pos] != '\0' && (stop == '\0' || Upper(source[pos]) != stop))
+            while (source[pos] != '\0' && (stop == '\0' || Upper(source[pos]) != stop) &&
+                   !out.Overflowed())
                 out.Put(source[pos++]);
         } else if (e == '.') {
-            pos = AfterDot(source, ++dots);
+            pos = dots.Next();
             out.Put('.');
         } else {
             out.Put(e);

@@ -65,6 +65,31 @@ TEST(EditName, ResultThatDoesNotFitIsAnOverflowAndStaysInside) {
     EXPECT_STREQ(big, "x");
 }
 
+TEST(EditName, LongArgumentsGiveTheSameAnswers) {
+    // The source's dots are found in one pass and the walk ends once the
+    // result is too long; neither may change an answer.
+    const std::size_t n = 500000;
+    std::string pairs, dots(n, '.'), many(n, '?');
+    for (std::size_t i = 0; i < n; ++i)
+        pairs += "a.";
+    char big[256];
+    EXPECT_EQ(DosEditName(1, pairs.c_str(), dots.c_str(), big, sizeof big), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(DosEditName(1, pairs.c_str(), dots.substr(0, 255).c_str(), big, sizeof big),
+              NO_ERROR);
+    EXPECT_EQ(std::string(big), dots.substr(0, 255));
+    // A long edit string whose result stays short: '?' copies no '.'.
+    EXPECT_EQ(DosEditName(1, ".", (many + "x").c_str(), big, sizeof big), NO_ERROR);
+    EXPECT_STREQ(big, "x");
+    // The last of many dots still lines up with the source's.
+    std::string edit = std::string(200, '.') + "*";
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += ".";
+    source += "tail";
+    EXPECT_EQ(DosEditName(1, source.c_str(), edit.c_str(), big, sizeof big), NO_ERROR);
+    EXPECT_EQ(std::string(big), std::string(200, '.') + "tail");
+}
+
 TEST(EditName, BadLevelOrArguments) {
     char target[16];
     EXPECT_EQ(DosEditName(2, "a", "*", target, sizeof target), ERROR_INVALID_PARAMETER);
