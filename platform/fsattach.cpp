@@ -3,19 +3,22 @@
 // Drives are a mapping onto directories: C: is the root directory, and the
 // environment variable OS2_DRIVES adds letters (or moves C:), for example
 // OS2_DRIVES="D:=/home,E:=/mnt/usb". The driver name of a drive is the
-// kernel's type name of the mount that holds its directory, read from
-// /proc/self/mountinfo, the way findmnt --target finds it: the mount whose
-// mount point is the longest prefix of the directory's real path, the last
-// one listed when several are stacked on the same point.
+// kernel's type name of the mount that holds its directory, the one a file
+// created there lands on, read from /proc/self/mountinfo.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "files.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -52,26 +55,6 @@ std::optional<std::string> DriveDirectory(char letter) {
     return directory;
 }
 
-std::optional<std::string> ReadWholeFile(const char *path) {
-    int fd = plat::Sys().open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char chunk[8192];
-    for (;;) {
-        ssize_t n = plat::Sys().read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            plat::Sys().close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(chunk, static_cast<std::size_t>(n));
-    }
-    plat::Sys().close(fd);
-    return text;
-}
-
 // mountinfo escapes blanks, tabs, newlines and backslashes as \ooo.
 std::string Unescape(std::string_view field) {
     std::string out;
@@ -98,46 +81,90 @@ bool IsUnder(std::string_view path, std::string_view mountPoint) {
     return path.size() == mountPoint.size() || path[mountPoint.size()] == '/';
 }
 
-struct MountFound {
+// One line of /proc/self/mountinfo: "ID PARENT MAJOR:MINOR ROOT POINT
+// OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS".
+struct MountLine {
+    std::uint64_t id = 0;
+    unsigned major = 0, minor = 0;
+    std::string mountPoint;
     std::string fsType;
 };
 
-// Field 5 is the mount point; the file-system type follows the " - ".
-std::optional<MountFound> MountHolding(const std::string &path) {
-    std::optional<std::string> table = ReadWholeFile("/proc/self/mountinfo");
+std::optional<MountLine> ParseMountLine(std::string_view line) {
+    std::string_view fields[5];
+    std::string_view scan = line;
+    for (auto &field : fields) {
+        std::size_t blank = scan.find(' ');
+        if (blank == std::string_view::npos)
+            return std::nullopt;
+        field = scan.substr(0, blank);
+        scan = scan.substr(blank + 1);
+    }
+    std::size_t sep = line.find(" - ");
+    if (sep == std::string_view::npos)
+        return std::nullopt;
+    std::string_view tail = line.substr(sep + 3);
+    std::string_view type = tail.substr(0, tail.find(' '));
+    if (type.empty())
+        return std::nullopt;
+    MountLine mount;
+    std::string id(fields[0]), device(fields[2]);
+    char *end = nullptr;
+    mount.id = std::strtoull(id.c_str(), &end, 10);
+    if (end == id.c_str() || *end != '\0')
+        return std::nullopt;
+    if (std::sscanf(device.c_str(), "%u:%u", &mount.major, &mount.minor) != 2)
+        return std::nullopt;
+    mount.mountPoint = Unescape(fields[4]);
+    mount.fsType = Unescape(type);
+    return mount;
+}
+
+// What the kernel says of the drive's directory.
+struct PathFacts {
+    bool hasMountId = false;
+    std::uint64_t mountId = 0;
+    unsigned major = 0, minor = 0;
+};
+
+// The type of the mount that holds path. The kernel's mount id of the path
+// names it exactly, also where mounts are stacked on one point or a later
+// mount covers the one a name was made under. Kernels before 5.8 give no
+// mount id: then the mount whose point is the longest prefix of the path
+// and whose device is the path's, the last one listed on a tie; failing
+// that, the longest prefix alone.
+std::optional<std::string> MountTypeHolding(const std::string &path, const PathFacts &facts) {
+    std::optional<std::string> table = plat::ReadWholeFile("/proc/self/mountinfo");
     if (!table)
         return std::nullopt;
-    std::optional<MountFound> best;
-    std::size_t bestLength = 0;
+    std::optional<std::string> byPrefix, byDevice;
+    std::size_t prefixLength = 0, deviceLength = 0;
     std::string_view rest(*table);
     while (!rest.empty()) {
         std::size_t eol = rest.find('\n');
         std::string_view line = rest.substr(0, eol);
         rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 1);
-        std::string_view fields[5];
-        std::string_view scan = line;
-        bool complete = true;
-        for (auto &field : fields) {
-            std::size_t blank = scan.find(' ');
-            if (blank == std::string_view::npos) {
-                complete = false;
-                break;
-            }
-            field = scan.substr(0, blank);
-            scan = scan.substr(blank + 1);
+        std::optional<MountLine> mount = ParseMountLine(line);
+        if (!mount)
+            continue;
+        if (facts.hasMountId) {
+            if (mount->id == facts.mountId)
+                return mount->fsType;
+            continue;
         }
-        std::size_t sep = line.find(" - ");
-        if (!complete || sep == std::string_view::npos)
+        if (!IsUnder(path, mount->mountPoint))
             continue;
-        std::string_view tail = line.substr(sep + 3);
-        std::string_view type = tail.substr(0, tail.find(' '));
-        std::string mountPoint = Unescape(fields[4]);
-        if (type.empty() || !IsUnder(path, mountPoint) || mountPoint.size() < bestLength)
-            continue;
-        bestLength = mountPoint.size();
-        best = MountFound{Unescape(type)};
+        const std::size_t length = mount->mountPoint.size();
+        if (length >= prefixLength) {
+            prefixLength = length;
+            byPrefix = mount->fsType;
+        }
+        if (mount->major == facts.major && mount->minor == facts.minor && length >= deviceLength) {
+            deviceLength = length;
+            byDevice = mount->fsType;
+        }
     }
-    return best;
+    return byDevice ? byDevice : byPrefix;
 }
 
 bool IsRemote(std::string_view type) {
@@ -164,10 +191,21 @@ APIRET32 QueryAttachment(const char *device, std::uint32_t level, Attachment &fo
     char resolved[PATH_MAX];
     if (plat::Sys().realpath(directory->c_str(), resolved) == nullptr)
         return ERROR_INVALID_DRIVE;  // nothing attached: the directory is gone
-    std::optional<MountFound> mount = MountHolding(resolved);
-    if (!mount)
+    // A drive is a directory: a file or a device it is mapped to holds no
+    // file system of its own.
+    struct statx answer {};
+    if (plat::Sys().statx(resolved, STATX_TYPE | STATX_MNT_ID, &answer) != 0 ||
+        (answer.stx_mask & STATX_TYPE) == 0 || !S_ISDIR(answer.stx_mode))
         return ERROR_INVALID_DRIVE;
-    found = {IsRemote(mount->fsType) ? FSAT_REMOTEDRV : FSAT_LOCALDRV, mount->fsType};
+    PathFacts facts;
+    facts.hasMountId = (answer.stx_mask & STATX_MNT_ID) != 0;
+    facts.mountId = answer.stx_mnt_id;
+    facts.major = answer.stx_dev_major;
+    facts.minor = answer.stx_dev_minor;
+    std::optional<std::string> type = MountTypeHolding(resolved, facts);
+    if (!type)
+        return ERROR_INVALID_DRIVE;
+    found = {IsRemote(*type) ? FSAT_REMOTEDRV : FSAT_LOCALDRV, *type};
     return NO_ERROR;
 }
 

@@ -1,10 +1,16 @@
 // DosQFSAttach / DosQueryFSAttach on the real mount table: the drive map,
 // the two answer layouts, and the failures.
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,7 +38,7 @@ std::string FindmntType(const char *path) {
 }
 
 class FSAttach : public ::testing::Test {
-protected:
+public:
     void TearDown() override {
         unsetenv("OS2_DRIVES");
         plat::ResetSys();
@@ -134,12 +140,121 @@ TEST_F(FSAttach, EscapedMountPointsAreMatched) {
     };
     plat::Sys().close = [](int) { return 0; };
     plat::Sys().realpath = [](const char *path, char *out) { return std::strcpy(out, path); };
+    // A kernel without mount ids, and a device no mount has: the mount
+    // points decide.
+    plat::Sys().statx = [](const char *, unsigned int, struct statx *answer) {
+        *answer = {};
+        answer->stx_mask = STATX_TYPE;
+        answer->stx_mode = S_IFDIR | 0755;
+        return 0;
+    };
     setenv("OS2_DRIVES", "D:=/mnt/my disk/sub,E:=/mnt/my,F:=/mnt/mydisk", 1);
     EXPECT_EQ(Query32("D:"), "vfat");
     offset = 0;
     EXPECT_EQ(Query32("E:"), "xfs");
     offset = 0;
     EXPECT_EQ(Query32("F:"), "ext4") << "a prefix that is not a whole component";
+    // With a mount id, the id decides, wherever the path seems to lie.
+    plat::Sys().statx = [](const char *, unsigned int, struct statx *answer) {
+        *answer = {};
+        answer->stx_mask = STATX_TYPE | STATX_MNT_ID;
+        answer->stx_mode = S_IFDIR | 0755;
+        answer->stx_mnt_id = 30;
+        return 0;
+    };
+    offset = 0;
+    EXPECT_EQ(Query32("F:"), "vfat");
+}
+
+TEST_F(FSAttach, AnythingButADirectoryIsNoDrive) {
+    setenv("OS2_DRIVES", "D:=/etc/passwd,E:=/dev/null,F:=/dev", 1);
+    EXPECT_EQ(Query32("D:"), "<15>");
+    EXPECT_EQ(Query16("D:"), "<15>");
+    EXPECT_EQ(Query32("E:"), "<15>");
+    EXPECT_EQ(Query16("E:"), "<15>");
+    EXPECT_EQ(Query32("F:"), FindmntType("/dev")) << "a directory is one";
+}
+
+TEST_F(FSAttach, InterruptedReadsOfTheMountTableAreRetried) {
+    static int interruptions;
+    interruptions = 0;
+    plat::Sys().read = [](int fd, void *buf, std::size_t n) -> ssize_t {
+        if (interruptions++ % 2 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::read(fd, buf, n < 64 ? n : 64);  // short reads too
+    };
+    EXPECT_EQ(Query32("C:"), FindmntType("/"));
+    EXPECT_GT(interruptions, 2);
+}
+
+// What DosQueryFSAttach answers in a child, in a mount namespace of its
+// own, after `arrange` has mounted there; "" when namespaces are refused.
+std::string InPrivateMounts(const std::function<bool(const std::string &dir)> &arrange) {
+    char tmpl[] = "/tmp/fsattachXXXXXX";
+    if (mkdtemp(tmpl) == nullptr)
+        return "mkdtemp failed";
+    const std::string dir = tmpl;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string answer;
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            answer = "";
+        else if (!arrange(dir))
+            answer = "arranging the mounts failed";
+        else
+            answer = FSAttach::Query32("D:") + "/" + FSAttach::Query16("D:");
+        _exit(write(ends[1], answer.data(), answer.size()) >= 0 ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string answer;
+    char chunk[256];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(n));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    rmdir((dir + "/x").c_str());
+    rmdir(dir.c_str());
+    return answer;
+}
+
+TEST_F(FSAttach, TheMountAFileWouldLandOnUnderStackedAndCoveringMounts) {
+    // A tmpfs at x, a ramfs at x/y, then another tmpfs over x, and x/y
+    // made in it: x/y is now a directory of the covering tmpfs, though the
+    // ramfs is still listed at that point.
+    auto covered = [](const std::string &dir) {
+        const std::string x = dir + "/x", y = x + "/y";
+        setenv("OS2_DRIVES", ("D:=" + y).c_str(), 1);
+        return mkdir(x.c_str(), 0700) == 0 && mount("a", x.c_str(), "tmpfs", 0, nullptr) == 0 &&
+               mkdir(y.c_str(), 0700) == 0 && mount("b", y.c_str(), "ramfs", 0, nullptr) == 0 &&
+               mount("c", x.c_str(), "tmpfs", 0, nullptr) == 0 && mkdir(y.c_str(), 0700) == 0;
+    };
+    // Two mounts stacked on one point: the later one shows.
+    auto stacked = [](const std::string &dir) {
+        const std::string x = dir + "/x";
+        setenv("OS2_DRIVES", ("D:=" + x).c_str(), 1);
+        return mkdir(x.c_str(), 0700) == 0 && mount("a", x.c_str(), "ramfs", 0, nullptr) == 0 &&
+               mount("b", x.c_str(), "tmpfs", 0, nullptr) == 0;
+    };
+    for (bool mountIds : {true, false}) {
+        if (!mountIds)
+            plat::Sys().statx = [](const char *path, unsigned int mask, struct statx *answer) {
+                int rc = ::statx(AT_FDCWD, path, 0, mask, answer);
+                answer->stx_mask &= ~STATX_MNT_ID;  // as a kernel before 5.8
+                return rc;
+            };
+        std::string answer = InPrivateMounts(covered);
+        if (answer.empty())
+            GTEST_SKIP() << "no private mount namespace here (unshare refused)";
+        EXPECT_EQ(answer, "tmpfs/tmpfs") << (mountIds ? "by mount id" : "by device");
+        EXPECT_EQ(InPrivateMounts(stacked), "tmpfs/tmpfs") << (mountIds ? "by mount id" : "by device");
+    }
 }
 
 }  // namespace
