@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Dependencies from what the binaries link (libregina3, the C++ runtime,
 # libc), as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The libraries are interpreter plug-ins that nothing links against, so
+# the package declares no shared libraries for others to depend on.
 set(CPACK_STRIP_FILES ON)
 # The libraries land in the loader's directory: refresh its cache.
 file(WRITE ${CMAKE_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")

@@ -87,7 +87,14 @@ int main(int argc, char **argv) {
     // memory part-way leaves nothing unset behind.
     char *dlls = nullptr, *me = nullptr, *macro = nullptr;
     char *p[10] = {};
-    auto count = static_cast<std::int16_t>(argc < INT16_MAX ? argc : INT16_MAX);
+    // The parser counts arguments in 16 bits: past that, a switch would go
+    // unread without a word, so such a command line is refused whole.
+    if (argc > INT16_MAX) {
+        std::fprintf(stderr, "%s: too many arguments (%d); at most %d are read\n",
+                     argv[0] != nullptr ? argv[0] : "pilot16", argc - 1, INT16_MAX - 1);
+        return 1;
+    }
+    auto count = static_cast<std::int16_t>(argc);
     parsearg(&count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me, &macro, &p[0], &p[1],
              &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9]);
 

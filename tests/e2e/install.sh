@@ -7,12 +7,16 @@ prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 arch=$(gcc -print-multiarch)
 for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16.so" \
-         "lib/$arch/libwren32.so.1" bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
+         bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
          share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
          share/doc/wren/README.md share/doc/wren/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-readelf -d "$prefix/lib/$arch/libwren32.so" | grep -q 'SONAME.*libwren32.so.1' || fail "no SONAME"
+for lib in wren16 wren32 heron16; do
+    readelf -d "$prefix/lib/$arch/lib$lib.so" | grep -q "SONAME.*\[lib$lib.so\]" ||
+        fail "lib$lib.so: the SONAME is not the module name"
+done
+ls "$prefix/lib/$arch" | grep -q '\.so\.' && fail "version links installed beside the modules"
 readelf -d "$prefix/bin/pilot16" | grep -qE 'R(UN)?PATH' && fail "pilot16 keeps a build RPATH"
 LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$prefix/share/doc/wren/examples" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the installed files"

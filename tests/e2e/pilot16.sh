@@ -49,6 +49,27 @@ printf "arguments: 1 omitted: 0\nargument: [here]\nwren32 loaded: 0\ncommas in t
 (cd "$SRC" && "$pilot" args.rexx here) >"$work/out" || fail "bare macro name: exit $?"
 expect_output "bare name in the current directory" "$work/out" "$work/here"
 
+# A library named by its path in the L switch is the one the macro's
+# RxFuncAdd finds: with no search path, and with a search path that holds
+# another file of that name.
+mkdir -p "$work/modules" "$work/decoy"
+cp "$BUILD/lib/libwren32.so" "$work/modules/"
+echo "not a library" >"$work/decoy/libwren32.so"
+printf "call RxFuncAdd 'WRENTEST', 'wren32', 'WRENTEST'\nsay WRENTEST() > 0\n" >"$work/preload.rexx"
+rel=$(realpath --relative-to=. "$work")
+for search in "" "$work/decoy"; do
+    out=$(LD_LIBRARY_PATH="$search" "$pilot" "$rel/preload.rexx" "-L$rel/modules/libwren32.so" 2>&1)
+    [ "$out" = 1 ] || fail "preloaded by path, search path '$search': $out"
+done
+
+# More arguments than the parser can count: refused with a word, not read
+# in part (a switch past them would be lost).
+"$pilot" "$macro" $(seq 32767) -Lwren32 >"$work/out" 2>"$work/err"; status=$?
+[ "$status" = 1 ] || fail "too many arguments: exit $status, expected 1"
+grep -q "too many arguments (32769); at most 32766 are read" "$work/err" ||
+    fail "too many arguments: $(cat "$work/err")"
+[ -s "$work/out" ] && fail "too many arguments: the macro ran"
+
 printf 'say "unterminated\n' >"$work/bad.rexx"
 "$pilot" "$(realpath --relative-to=. "$work/bad.rexx")" >/dev/null 2>&1; status=$?
 [ "$status" = 250 ] || fail "a macro that does not run: exit $status, expected 250 (-6)"
