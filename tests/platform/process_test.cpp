@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <cerrno>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,27 @@ TEST(InfoBlocks, HoldTheCallersProcessId) {
     ASSERT_NE(tib, nullptr);
     EXPECT_EQ(pib->pib_ulpid, static_cast<std::uint32_t>(getpid()));
     EXPECT_EQ(pib->pib_ulppid, static_cast<std::uint32_t>(getppid()));
+}
+
+TEST(InfoBlocks, ThreadsAskingAtOnceEachGetTheProcess) {
+    // Their first calls come together (the thread sanitizer in CI sees
+    // any block they would share unguarded).
+    constexpr int kThreads = 16;
+    std::barrier start(kThreads);
+    std::vector<std::uint32_t> pids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            TIB *tib = nullptr;
+            PIB *pib = nullptr;
+            DosGetInfoBlocks(&tib, &pib);
+            pids[static_cast<std::size_t>(t)] = pib->pib_ulpid;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (std::uint32_t pid : pids)
+        EXPECT_EQ(pid, static_cast<std::uint32_t>(getpid()));
 }
 
 // Whatever way a child is made, it sees its own id and its parent's.
