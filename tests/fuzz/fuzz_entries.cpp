@@ -116,9 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             av[i] = {0, nullptr};
             continue;
         }
-        buffers.emplace_back(new char[storage[i].size() + 1]);
+        buffers.emplace_back(new char[storage[i].size()]);
         std::memcpy(buffers.back().get(), storage[i].data(), storage[i].size());
-        buffers.back()[storage[i].size()] = '\0';
         av[i] = {storage[i].size(), buffers.back().get()};
     }
     std::unique_ptr<char[]> result(new char[256]);

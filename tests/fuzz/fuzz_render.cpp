@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::uint32_t length = static_cast<std::uint32_t>(text.size());
 
     // Exactly length characters, from a buffer that holds no more.
-    std::unique_ptr<char[]> chars(new char[length + 1]);
+    std::unique_ptr<char[]> chars(new char[length]);
     std::memcpy(chars.get(), text.data(), length);
     char *written = nullptr;
     std::size_t writtenSize = 0;

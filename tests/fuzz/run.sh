@@ -8,7 +8,7 @@ seconds=${1:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build="$top/build-fuzz"
-targets=(editname render parsearg wren16 wren32 heron16)
+targets=(editname render parsearg platform wren16 wren32 heron16)
 
 CXX=clang++ cmake -S "$top" -B "$build" -DWREN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
