@@ -156,6 +156,24 @@ TEST_F(SwitchList, ZombiesAreLeftOut) {
     waitpid(zombie, nullptr, 0);
 }
 
+TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
+    static int reads;
+    reads = 0;
+    plat::Sys().read = [](int fd, void *buffer, std::size_t n) -> ssize_t {
+        if (reads++ % 2 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::read(fd, buffer, n < 3 ? n : 3);  // short reads too
+    };
+    auto entries = Query<SWBLOCK, SWENTRY>(Query32);
+    for (const Child &c : children_) {
+        const SWENTRY *e = Find(entries, c.pid);
+        ASSERT_NE(e, nullptr) << c.title;
+        EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+    }
+}
+
 TEST_F(SwitchList, UnreadableProcGivesZero) {
     plat::Sys().opendir = [](const char *) -> DIR * {
         errno = EACCES;
