@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "case_name.h"
 #include "os2_services.h"
 
 namespace {
 
 struct EditCase {
+    const char *label;
     const char *source;
     const char *edit;
     const char *result;
@@ -26,23 +28,24 @@ TEST_P(EditRules, GiveTheEditedName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditRules,
     ::testing::Values(
-        EditCase{"readme.txt", "*.bak", "readme.bak"},
-        EditCase{"file.txt", "*E.TMP", "filE.TMP"},   // * stops at the next char, any case
-        EditCase{"readme.txt", "*", "readme.txt"},    // a final * copies the rest
-        EditCase{"readme.txt", "*.*", "readme.txt"},
-        EditCase{"readme.txt", "new.*", "new.txt"},   // . jumps to the source's dot
-        EditCase{"readme.txt", "??.*", "re.txt"},
-        EditCase{"ab.c", "????", "ab"},               // ? copies no '.' and nothing past the end
-        EditCase{"abc", "?X?", "aXc"},                // plain characters replace
-        EditCase{"abc", "ABCDE", "ABCDE"},            // and go on past the source's end
-        EditCase{"readme", "*.bak", "readme.bak"},    // no dot in the source
-        EditCase{"a.b.c", "*.*.X", "a.b.X"},          // the n-th dot answers the n-th dot
-        EditCase{"ReadMe.TXT", "*.*", "ReadMe.TXT"},  // case kept from the source
-        EditCase{"", "*", ""},
-        EditCase{"name", "", ""},
-        EditCase{"ABCDEF", "ABC*", "ABCDEF"},         // the pattern matches of the dump
-        EditCase{"XABC", "ABC*", "ABCC"},
-        EditCase{"AXEL", "A?E*", "AXEL"}));
+        EditCase{"star dot bak", "readme.txt", "*.bak", "readme.bak"},
+        EditCase{"star stops at the next character in any case", "file.txt", "*E.TMP", "filE.TMP"},   // * stops at the next char, any case
+        EditCase{"final star copies the rest", "readme.txt", "*", "readme.txt"},    // a final * copies the rest
+        EditCase{"star dot star", "readme.txt", "*.*", "readme.txt"},
+        EditCase{"dot jumps to the source dot", "readme.txt", "new.*", "new.txt"},   // . jumps to the source's dot
+        EditCase{"question marks then dot", "readme.txt", "??.*", "re.txt"},
+        EditCase{"question mark copies no dot", "ab.c", "????", "ab"},               // ? copies no '.' and nothing past the end
+        EditCase{"plain characters replace", "abc", "?X?", "aXc"},                // plain characters replace
+        EditCase{"plain characters go on past the end", "abc", "ABCDE", "ABCDE"},            // and go on past the source's end
+        EditCase{"no dot in the source", "readme", "*.bak", "readme.bak"},    // no dot in the source
+        EditCase{"nth dot answers nth dot", "a.b.c", "*.*.X", "a.b.X"},          // the n-th dot answers the n-th dot
+        EditCase{"case kept from the source", "ReadMe.TXT", "*.*", "ReadMe.TXT"},  // case kept from the source
+        EditCase{"empty source", "", "*", ""},
+        EditCase{"empty edit", "name", "", ""},
+        EditCase{"dump pattern matches", "ABCDEF", "ABC*", "ABCDEF"},         // the pattern matches of the dump
+        EditCase{"dump pattern does not match", "XABC", "ABC*", "ABCC"},
+        EditCase{"dump pattern with question mark", "AXEL", "A?E*", "AXEL"}),
+    CaseName());
 
 TEST(EditName, ResultThatDoesNotFitIsAnOverflowAndStaysInside) {
     char target[16];

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -181,8 +182,8 @@ TEST_P(Kill, RefusalsMapToOs2Numbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Kill,
-                         ::testing::Values(Route{"pidfd", true}, Route{"byNumber", false}),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         ::testing::Values(Route{"pidfd", true}, Route{"by number", false}),
+                         CaseName());
 
 TEST(InfoBlocks, HoldTheCallersProcessId) {
     TIB *tib = nullptr;
@@ -248,12 +249,12 @@ TEST_P(InfoBlocksInChild, SeeTheChildsOwnIds) {
 INSTANTIATE_TEST_SUITE_P(
     Makers, InfoBlocksInChild,
     ::testing::Values(Maker{"fork", [] { return fork(); }},
-                      Maker{"underscoreFork", [] { return _Fork(); }},
-                      Maker{"rawClone",
+                      Maker{"_Fork (no fork handlers)", [] { return _Fork(); }},
+                      Maker{"raw clone",
                             [] {
                                 return static_cast<pid_t>(
                                     ::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0));
                             }}),
-    [](const auto &info) { return std::string(info.param.label); });
+    CaseName());
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The shared frame: number conversion per build and the result convention.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "fake_os2.h"
 #include "frame.h"
 
 namespace {
 
 struct ConvertCase {
+    const char *label;
     const char *text;
     std::int64_t value16;  // as the 16-bit build converts it
     std::int64_t value32;
@@ -22,12 +24,18 @@ TEST_P(Convert, SkipsSignsDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Convert,
-    ::testing::Values(ConvertCase{"12abc", 12, 12}, ConvertCase{"", 0, 0},
-                      ConvertCase{"abc", 0, 0}, ConvertCase{" \t 42", 42, 42},
-                      ConvertCase{"\r\n\v\f42", 0, 42}, ConvertCase{"-7", -7, -7},
-                      ConvertCase{"+-7", 0, 0}, ConvertCase{"- 7", 0, 0},
-                      ConvertCase{"4294967295", 4294967295LL, 4294967295LL},
-                      ConvertCase{"18446744073709551621", 1LL << 32, 1LL << 32}));
+    ::testing::Values(ConvertCase{"digits then letters", "12abc", 12, 12},
+                      ConvertCase{"empty", "", 0, 0},
+                      ConvertCase{"letters", "abc", 0, 0},
+                      ConvertCase{"blanks and tabs", " \t 42", 42, 42},
+                      ConvertCase{"other white space", "\r\n\v\f42", 0, 42},
+                      ConvertCase{"minus", "-7", -7, -7},
+                      ConvertCase{"two signs", "+-7", 0, 0},
+                      ConvertCase{"blank after the sign", "- 7", 0, 0},
+                      ConvertCase{"largest 32 bits", "4294967295", 4294967295LL, 4294967295LL},
+                      ConvertCase{"past 64 bits saturates", "18446744073709551621", 1LL << 32,
+                                  1LL << 32}),
+    CaseName());
 
 TEST(BuildWidth, KeepsTheBuildsBits) {
     EXPECT_EQ(wren::ToBuildWidth(65538), wren::kIs16 ? 2u : 65538u);

@@ -2,6 +2,8 @@
 // DosSetMaxFH / DosSetRelMaxFH, and that a rejected call reaches nothing.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "fake_os2.h"
 #include "invoke.h"
 #include "wren_profile.h"
@@ -71,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetFHCase{"254 characters fit", {std::string(252, '0') + "40"}, 40, 40, "0"},
         SetFHCase{"255 characters do not", {std::string(253, '0') + "40"}, kNoCall, kNoCall, "87"},
         SetFHCase{"10000 characters", {std::string(10000, '9')}, kNoCall, kNoCall, "87"}),
-    [](const auto &info) {
-        std::string name;
-        for (char ch : std::string(info.param.label))
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    CaseName());
 
 TEST(SetFHResult, ReportsTheSystemsNumber) {
     fake::Reset();
@@ -120,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddFHCase{"empty", {""}, kNoCall},
                       AddFHCase{"omitted", {std::nullopt}, kNoCall},
                       AddFHCase{"none", {}, kNoCall},
-                      AddFHCase{"two", {"1", "2"}, kNoCall}));
+                      AddFHCase{"two", {"1", "2"}, kNoCall}),
+    CaseName());
 
 TEST(AddFHResult, FailedServiceReportsZeroNotAStaleTotal) {
     fake::Reset();

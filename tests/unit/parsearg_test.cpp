@@ -2,6 +2,8 @@
 // template and with a template of flags and a valued switch.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"argument 0 is never a switch", {"/usr/bin/pilot16", "m"}, N,
                    "/usr/bin/pilot16", "m", N, N, {"/usr/bin/pilot16", "m"}},
         RunnerCase{"blanks inside an argument stay", {"prog", "m", "b c"}, N, "prog", "m", "b c", N,
-                   {"prog", "m", "b c"}}));
+                   {"prog", "m", "b c"}}),
+    CaseName());
 
 TEST(RunnerTemplateExtra, MoreArgumentsThanItemsStayInArgv) {
     fake::Reset();

@@ -1,6 +1,8 @@
 // RXKILLPROCESS and WRENTEST against the fake services.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "fake_os2.h"
 #include "invoke.h"
 #include "wren_profile.h"
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"empty", {""}, kNoCall, kNoCall, "13"},
         KillCase{"omitted", {std::nullopt}, kNoCall, kNoCall, "13"},
         KillCase{"none", {}, kNoCall, kNoCall, "13"},
-        KillCase{"two", {"1", "2"}, kNoCall, kNoCall, "13"}));
+        KillCase{"two", {"1", "2"}, kNoCall, kNoCall, "13"}),
+    CaseName());
 
 TEST(KillResult, ReportsTheSystemsNumber) {
     fake::Reset();

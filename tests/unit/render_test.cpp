@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "case_name.h"
 #include "fake_os2.h"
 #include "render.h"
 
@@ -63,6 +64,7 @@ TEST(PrintRxstring, WritesExactlyLengthCharacters) {
 }
 
 struct MatchCase {
+    const char *label;
     const char *pattern;
     const char *name;
     int match;
@@ -79,13 +81,20 @@ TEST_P(WildCard, MatchesWhenTheEditGivesTheNameBack) {
     EXPECT_EQ(WildCardCmp(name, pattern), c.match) << c.pattern << " / " << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WildCard,
-                         ::testing::Values(MatchCase{"ABC", "ABC", 1}, MatchCase{"abc", "ABC", 1},
-                                           MatchCase{"ABC", "ABCDEF", 1}, MatchCase{"ABC", "ABD", 0},
-                                           MatchCase{"ABC", "XABC", 0}, MatchCase{"A?E", "AXE", 1},
-                                           MatchCase{"A?E", "AXEL", 1}, MatchCase{"A?E", "AXO", 0},
-                                           MatchCase{"", "ANYNAME", 1}, MatchCase{"SYS*", "SYSX", 1},
-                                           MatchCase{"b.", "B.abc", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WildCard,
+    ::testing::Values(MatchCase{"same", "ABC", "ABC", 1},
+                      MatchCase{"small letters", "abc", "ABC", 1},
+                      MatchCase{"prefix", "ABC", "ABCDEF", 1},
+                      MatchCase{"other last letter", "ABC", "ABD", 0},
+                      MatchCase{"not at the start", "ABC", "XABC", 0},
+                      MatchCase{"question mark", "A?E", "AXE", 1},
+                      MatchCase{"question mark and more", "A?E", "AXEL", 1},
+                      MatchCase{"question mark then other letter", "A?E", "AXO", 0},
+                      MatchCase{"empty pattern", "", "ANYNAME", 1},
+                      MatchCase{"star in the pattern", "SYS*", "SYSX", 1},
+                      MatchCase{"compound stem", "b.", "B.abc", 1}),
+    CaseName());
 
 TEST(WildCardSideEffect, BothTextsEndInCapitals) {
     fake::Reset();

@@ -2,6 +2,8 @@
 // destinations and the failures.
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"-NCX", {"T", "-ncx"}, "T = \"a\tb\"\n" + Summary(1), "1"},
         OptionCase{"-NCX then -DOT", {"T", "-NCX", "-DOT"}, "T = \"a.b\"\n" + Summary(1), "1"},
         OptionCase{"-DOT then -NCX", {"T", "-DOT", "-NCX"}, "T = \"a.b\"\n" + Summary(1), "1"},
-        OptionCase{"-APP alone changes nothing", {"-APP"}, kAll + Summary(5), "5"}));
+        OptionCase{"-APP alone changes nothing", {"-APP"}, kAll + Summary(5), "5"}),
+    CaseName());
 
 TEST(Dump, ErrGoesToStandardError) {
     StandardPool();
