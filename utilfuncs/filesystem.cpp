@@ -7,41 +7,50 @@ using namespace wren;
 
 namespace {
 
-constexpr std::size_t kDataBufferSize = 140;
+constexpr std::size_t kAnswerBufferSize = 140;
 
 // The driver name inside the answer: at offset 9 of an FSQBUFFER (a
 // two-character drive name), or behind the device name of an FSQBUFFER2.
-std::string_view DriverName(const char *DataBuffer, std::size_t answerLength) {
+std::string_view DriverName(const char *answer, std::size_t answerLength) {
     std::size_t offset;
     if constexpr (kIs16) {
         offset = offsetof(FSQBUFFER, szFSDName);
     } else {
         std::uint16_t cbName = 0;
-        std::memcpy(&cbName, DataBuffer + offsetof(FSQBUFFER2, cbName), sizeof cbName);
+        std::memcpy(&cbName, answer + offsetof(FSQBUFFER2, cbName), sizeof cbName);
         offset = offsetof(FSQBUFFER2, szName) + cbName + 1;
     }
-    std::size_t end = answerLength < kDataBufferSize ? answerLength : kDataBufferSize;
+    const std::size_t end = answerLength < kAnswerBufferSize ? answerLength : kAnswerBufferSize;
     if (offset >= end)
         return {};
-    return std::string_view(DataBuffer + offset, strnlen(DataBuffer + offset, end - offset));
+    return std::string_view(answer + offset, strnlen(answer + offset, end - offset));
 }
 
-APIRET32 Query(const char *pDeviceName, char *DataBuffer, std::size_t &answerLength) {
+// The build's form of the query, by name at information level 1.
+APIRET32 QueryDrive(const char *drive, char *answer, std::size_t &answerLength) {
     if constexpr (kIs16) {
-        std::uint16_t Ordinal = 0, FSAInfoLevel = 1;
-        std::uint16_t DataBufferLen = kDataBufferSize;
-        APIRET32 rc = DosQFSAttach(pDeviceName, Ordinal, FSAInfoLevel, DataBuffer,
-                                   &DataBufferLen, 0);
-        answerLength = DataBufferLen;
+        std::uint16_t length = kAnswerBufferSize;
+        const APIRET32 rc = DosQFSAttach(drive, 0, FSAIL_QUERYNAME, answer, &length, 0);
+        answerLength = length;
         return rc;
     } else {
-        std::uint32_t Ordinal = 0, FSAInfoLevel = 1;
-        std::uint32_t DataBufferLen = kDataBufferSize;
-        APIRET32 rc = DosQueryFSAttach(pDeviceName, Ordinal, FSAInfoLevel, DataBuffer,
-                                       &DataBufferLen);
-        answerLength = DataBufferLen;
+        std::uint32_t length = kAnswerBufferSize;
+        const APIRET32 rc = DosQueryFSAttach(drive, 0, FSAIL_QUERYNAME, answer, &length);
+        answerLength = length;
         return rc;
     }
+}
+
+// The driver name for the one argument, or empty text for a bad call or a
+// failed query.
+std::string_view DriverOf(ArgCount ac, PRXSTRING av, char *answer) {
+    if (ac != 1 || av[0].strlength != 2 || av[0].strptr == nullptr)
+        return {};
+    const char drive[3] = {av[0].strptr[0], av[0].strptr[1], '\0'};
+    std::size_t answerLength = 0;
+    if (QueryDrive(drive, answer, answerLength) != NO_ERROR)
+        return {};
+    return DriverName(answer, answerLength);
 }
 
 }  // namespace
@@ -49,24 +58,9 @@ APIRET32 Query(const char *pDeviceName, char *DataBuffer, std::size_t &answerLen
 WREN_ROUTINE(RxQueryFileSystem) {
     (void)f;
     (void)q;
-    Bool False = 0;
     ClearResult(s);
-    std::string_view driver;
-    alignas(4) char DataBuffer[kDataBufferSize] = {};
-    do {
-        if (ac != 1)
-            break;
-        ArgCount avidx = static_cast<ArgCount>(ac) - 1;
-        if (av[avidx].strlength != 2 || av[avidx].strptr == nullptr)
-            break;
-        char Disk[3] = {av[avidx].strptr[0], av[avidx].strptr[1], '\0'};
-        const char *pDeviceName = Disk;
-        std::size_t answerLength = 0;
-        if (Query(pDeviceName, DataBuffer, answerLength) != NO_ERROR)
-            break;
-        driver = DriverName(DataBuffer, answerLength);
-    } while (False);
-    SetResultText(s, driver);
+    alignas(4) char answer[kAnswerBufferSize] = {};
+    SetResultText(s, DriverOf(static_cast<ArgCount>(ac), av, answer));
     return 0;
 }
 WREN_EXPORT_AS(RXQUERYFILESYSTEM, RxQueryFileSystem);

@@ -8,32 +8,24 @@ using namespace wren;
 
 namespace {
 
-// RXSETFH copies its argument into a work buffer of this size and converts
-// the copy, so the text must fit together with its zero byte.
-constexpr std::size_t kTxSize = 255;
+// RXSETFH converts a copy of its argument made in a work buffer of this
+// size, as the OS/2 function did: text that does not fit the buffer with
+// its zero byte is refused before any system call.
+constexpr std::size_t kWorkBufferSize = 255;
 
 APIRET32 SetFH(ArgCount ac, PRXSTRING av) {
-    Bool False = 0;
-    APIRET32 rc = ERROR_INVALID_PARAMETER;
-    do {
-        if (ac != 1)
-            break;
-        ArgCount avidx = ac - 1;
-        if (av[avidx].strlength == 0)
-            break;
-        // Text that does not fit tx is refused before any system call.
-        if (av[avidx].strlength >= kTxSize)
-            break;
-        char tx[kTxSize];
-        std::memset(tx, 0, sizeof tx);
-        if (av[avidx].strptr != nullptr)
-            std::memcpy(tx, av[avidx].strptr, av[avidx].strlength);
-        Word NumberHandles = ToBuildWidth(ConvertNumber(tx));
-        if (NumberHandles < 2)
-            break;
-        rc = SetMaxFH(NumberHandles);
-    } while (False);
-    return rc;
+    if (ac != 1)
+        return ERROR_INVALID_PARAMETER;
+    const RXSTRING &arg = av[0];
+    if (arg.strlength == 0 || arg.strlength >= kWorkBufferSize)
+        return ERROR_INVALID_PARAMETER;
+    char work[kWorkBufferSize] = {};
+    if (arg.strptr != nullptr)
+        std::memcpy(work, arg.strptr, arg.strlength);
+    const Word handles = ToBuildWidth(ConvertNumber(work));
+    if (handles < 2)
+        return ERROR_INVALID_PARAMETER;
+    return SetMaxFH(handles);
 }
 
 }  // namespace
@@ -49,27 +41,19 @@ WREN_ENTRY(RXSETFH) {
 
 namespace {
 
+// The new total, or 0 for a rejected or failed call: a failed call leaves
+// 0, the value that already marks a rejected call, rather than whatever
+// the total held.
 std::uint32_t AddFH(ArgCount ac, PRXSTRING av) {
-    Bool False = 0;
-    std::uint32_t rc = 0;
-    do {
-        if (ac != 1)
-            break;
-        ArgCount avidx = ac - 1;
-        if (av[avidx].strlength == 0)
-            break;
-        auto NumberHandles =
-            static_cast<std::int32_t>(To32Bits(ConvertNumber(ArgText(av[avidx]))));
-        if (NumberHandles < 0)
-            break;
-        // A failed call leaves 0, the value that already marks a rejected
-        // call, rather than whatever the total held.
-        std::uint32_t NumberHandlesAllocated = 0;
-        if (DosSetRelMaxFH(&NumberHandles, &NumberHandlesAllocated) != NO_ERROR)
-            NumberHandlesAllocated = 0;
-        rc = NumberHandlesAllocated;
-    } while (False);
-    return rc;
+    if (ac != 1 || av[0].strlength == 0)
+        return 0;
+    auto increase = static_cast<std::int32_t>(To32Bits(ConvertNumber(ArgText(av[0]))));
+    if (increase < 0)
+        return 0;
+    std::uint32_t total = 0;
+    if (DosSetRelMaxFH(&increase, &total) != NO_ERROR)
+        return 0;
+    return total;
 }
 
 }  // namespace

@@ -18,23 +18,12 @@ bool FitsProcessId(std::int64_t value) {
 }
 
 APIRET32 KillProcessArg(ArgCount ac, PRXSTRING av) {
-    Bool False = 0;
-    APIRET32 rc = ERROR_INVALID_DATA;
-    do {
-        if (ac != 1)
-            break;
-        ArgCount avidx = ac - 1;
-        if (av[avidx].strlength == 0)
-            break;
-        std::int64_t value = ConvertNumber(ArgText(av[avidx]));
-        if (!FitsProcessId(value)) {
-            rc = ERROR_INVALID_PROCID;
-            break;
-        }
-        Word Pid = ToBuildWidth(value);
-        rc = KillProcess(Pid);
-    } while (False);
-    return rc;
+    if (ac != 1 || av[0].strlength == 0)
+        return ERROR_INVALID_DATA;
+    const std::int64_t value = ConvertNumber(ArgText(av[0]));
+    if (!FitsProcessId(value))
+        return ERROR_INVALID_PROCID;
+    return KillProcess(ToBuildWidth(value));
 }
 
 }  // namespace
@@ -51,15 +40,14 @@ WREN_ENTRY(RXKILLPROCESS) {
 // The calling process's identifier, or 0 (with a message) when the system
 // cannot say.
 static std::uint32_t GetPID() {
-    TIB *ptib = nullptr;
-    PIB *ppib = nullptr;
-    APIRET32 rc = DosGetInfoBlocks(&ptib, &ppib);
-    if (rc != NO_ERROR || ppib == nullptr) {
-        std::printf("DosGetInfoBlocks error: return code = %ld",
-                    static_cast<long>(rc));
+    TIB *threadBlock = nullptr;
+    PIB *processBlock = nullptr;
+    const APIRET32 rc = DosGetInfoBlocks(&threadBlock, &processBlock);
+    if (rc != NO_ERROR || processBlock == nullptr) {
+        std::printf("DosGetInfoBlocks error: return code = %ld", static_cast<long>(rc));
         return 0;
     }
-    return ppib->pib_ulpid;
+    return processBlock->pib_ulpid;
 }
 
 WREN_ROUTINE(WrenTest) {
@@ -67,13 +55,8 @@ WREN_ROUTINE(WrenTest) {
     (void)ac;
     (void)av;
     (void)q;
-    Bool False = 0;
     ClearResult(s);
-    std::uint32_t CurentPID = 0;
-    do {
-        CurentPID = GetPID();
-    } while (False);
-    SetResultSigned(s, static_cast<std::int32_t>(CurentPID));
+    SetResultSigned(s, static_cast<std::int32_t>(GetPID()));
     return 0;
 }
 WREN_EXPORT_AS(WRENTEST, WrenTest);
