@@ -3,11 +3,10 @@
 // walked left to right against a position in the source name.
 #include <cstring>
 
+#include "ascii.h"
 #include "os2_services.h"
 
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Appends to the caller's target without ever passing its end.
 class Target {
@@ -76,8 +75,8 @@ APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
             if (source[pos] != '\0' && source[pos] != '.')
                 out.Put(source[pos++]);
         } else if (e == '*') {
-            const char stop = Upper(edit[i + 1]);
-            while (source[pos] != '\0' && (stop == '\0' || Upper(source[pos]) != stop) &&
+            const char stop = AsciiUpper(edit[i + 1]);
+            while (source[pos] != '\0' && (stop == '\0' || AsciiUpper(source[pos]) != stop) &&
                    !out.Overflowed())
                 out.Put(source[pos++]);
         } else if (e == '.') {

@@ -18,20 +18,18 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "files.h"
+#include "list.h"
 #include "os2_services.h"
 #include "sys.h"
 
 namespace {
 
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsDriveName(const char *name) {
     if (name == nullptr)
         return false;
-    char letter = UpperLetter(name[0]);
+    char letter = AsciiUpper(name[0]);
     return letter >= 'A' && letter <= 'Z' && name[1] == ':' && name[2] == '\0';
 }
 
@@ -43,15 +41,10 @@ std::optional<std::string> DriveDirectory(char letter) {
     const char *map = plat::Sys().getenv("OS2_DRIVES");
     if (map == nullptr)
         return directory;
-    std::string_view rest(map);
-    while (!rest.empty()) {
-        std::size_t comma = rest.find(',');
-        std::string_view item = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-        if (item.size() >= 4 && UpperLetter(item[0]) == letter && item[1] == ':' &&
-            item[2] == '=')
+    ForEachListItem(map, [&](std::string_view item) {
+        if (item.size() >= 4 && AsciiUpper(item[0]) == letter && item[1] == ':' && item[2] == '=')
             directory = std::string(item.substr(3));
-    }
+    });
     return directory;
 }
 
@@ -185,7 +178,7 @@ APIRET32 QueryAttachment(const char *device, std::uint32_t level, Attachment &fo
         return ERROR_INVALID_LEVEL;
     if (!IsDriveName(device))
         return ERROR_INVALID_DRIVE;
-    std::optional<std::string> directory = DriveDirectory(UpperLetter(device[0]));
+    std::optional<std::string> directory = DriveDirectory(AsciiUpper(device[0]));
     if (!directory || directory->empty())
         return ERROR_INVALID_DRIVE;
     char resolved[PATH_MAX];

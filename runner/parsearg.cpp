@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ascii.h"
 #include "os2_services.h"
 
 namespace {
 
 const char kAllocError[] = "Error allocating memory in parsearg()\n";
-
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsSwitchChar(char c, const char *delimiters) {
     return c != '\0' && delimiters != nullptr && std::strchr(delimiters, c) != nullptr;
@@ -90,7 +89,7 @@ void parse_switches(Cmdline_Item *head, char *letters, std::int16_t case_sense) 
 
 Cmdline_Item *get_item(Cmdline_Item *head, char sw_char, std::int16_t case_sense) {
     for (Cmdline_Item *item = head; item != nullptr; item = item->next) {
-        if (case_sense != 0 ? item->sw_char == sw_char : Fold(item->sw_char) == Fold(sw_char))
+        if (case_sense != 0 ? item->sw_char == sw_char : AsciiUpper(item->sw_char) == AsciiUpper(sw_char))
             return item;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ascii.h"
 #include "os2_services.h"
 
 namespace {
@@ -19,12 +20,6 @@ const char *Mnemonic(unsigned char c) {
     case 0xFF: return "<DEL>";
     default: return nullptr;
     }
-}
-
-void Upcase(char *text) {
-    for (; *text != '\0'; ++text)
-        if (*text >= 'a' && *text <= 'z')
-            *text = static_cast<char>(*text - 'a' + 'A');
 }
 
 }  // namespace
@@ -91,8 +86,8 @@ std::int16_t WildCardCmp(char *Source, char *SourceWildCard) {
     const std::uint16_t EditLevel = 1;
     std::int16_t Match = 0;
 
-    Upcase(SourceWildCard);
-    Upcase(Source);
+    AsciiUpperInPlace(SourceWildCard);
+    AsciiUpperInPlace(Source);
     // A pattern that leaves no room for the "*" matches nothing.
     const std::size_t length = std::strlen(SourceWildCard);
     if (length + 2 > sizeof WildCard)

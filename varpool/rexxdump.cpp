@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "ascii.h"
+#include "decimal.h"
 #include "os2_services.h"
 #include "render.h"
 #include "rexx_iface.h"
@@ -35,16 +37,6 @@ HeapText CopyText(std::string_view text) {
     return copy;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
-}
-
 struct Options {
     std::uint16_t NoHeader = 0;
     std::uint16_t PutInFile = 0;
@@ -64,29 +56,29 @@ struct Options {
 bool ReadArgument(std::string_view WildCardBuf, Options &o) {
     const std::string_view fileparm = WildCardBuf.substr(0, 3);
     const std::string_view rest = WildCardBuf.substr(fileparm.size());
-    if (EqualsIgnoringCase(fileparm, "-F:")) {
+    if (EqualsIgnoringAsciiCase(fileparm, "-F:")) {
         o.FileName = CopyText(rest);
         o.PutInFile = 1;
         o.NoHeader = 1;
         return o.FileName != nullptr;
     }
-    if (EqualsIgnoringCase(fileparm, "-X:")) {
+    if (EqualsIgnoringAsciiCase(fileparm, "-X:")) {
         o.ExcludeCard = CopyText(rest);
         o.ExcludeVars = 1;
         return o.ExcludeCard != nullptr;
     }
-    if (EqualsIgnoringCase(WildCardBuf, "-NOH")) {
+    if (EqualsIgnoringAsciiCase(WildCardBuf, "-NOH")) {
         o.NoHeader = 1;
-    } else if (EqualsIgnoringCase(WildCardBuf, "-APP")) {
+    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-APP")) {
         o.FileMode = "a";
-    } else if (EqualsIgnoringCase(WildCardBuf, "-NOZ")) {
+    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-NOZ")) {
         o.NoZeroVars = 1;
-    } else if (EqualsIgnoringCase(WildCardBuf, "-ERR")) {
+    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-ERR")) {
         o.out = stderr;
-    } else if (EqualsIgnoringCase(WildCardBuf, "-DOT")) {
+    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-DOT")) {
         o.DotTranslate = 1;
         o.CharExpand = 0;
-    } else if (EqualsIgnoringCase(WildCardBuf, "-NCX")) {
+    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-NCX")) {
         o.CharExpand = 0;
     } else {
         o.WildCard = CopyText(WildCardBuf);
