@@ -1,7 +1,6 @@
 // REXXSAA: the 16-bit interpreter start on Regina's RexxStart.
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,8 +8,8 @@
 
 namespace {
 
-// RexxStart's value for "Failure during initialization", which covers a
-// macro file that is missing or unreadable.
+// RexxStart's value for "failure during initialization", also given
+// when there is no macro name at all.
 constexpr LONG kStartFailure = -3;
 
 bool IsFile(const char *path) {
@@ -36,13 +35,5 @@ std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro, PRXST
     std::string path = instore != nullptr ? std::string(macro) : MacroPath(macro);
     APIRET rc = plat::Rexx().start(argc, argv, path.c_str(), instore, envname, calltype, exits,
                                    ret_code, result);
-    // Regina's RexxStart reports a program it cannot start (error 3) with
-    // its value alone; say which macro it was.
-    if (static_cast<LONG>(rc) == kStartFailure && instore == nullptr) {
-        if (IsFile(path.c_str()))
-            std::fprintf(stderr, "REXXSAA: cannot read macro '%s'\n", macro);
-        else
-            std::fprintf(stderr, "REXXSAA: macro '%s' not found\n", macro);
-    }
     return static_cast<std::int16_t>(rc);
 }

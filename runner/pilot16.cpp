@@ -2,22 +2,29 @@
 // its L switch into its own process, for debugging such libraries.
 //
 //   pilot16 <macro name> <arg1> ... <argn> /L<dlls>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "list.h"
 #include "os2_services.h"
 #include "parsearg.h"
 #include "rexx_iface.h"
 
 namespace {
 
+// RexxStart's value for "failure during initialization", which covers a
+// macro file that is missing or unreadable.
+constexpr std::int16_t kStartFailure = -3;
+
 const char kTemplate[] = "-Ldlls  me  macro  p1  p2  p3  p4  p5  p6  p7  p8  p9  p10";
 
-[[noreturn]] void usage(const char *program_name) {
+[[noreturn]] void Usage(const char *programName) {
     std::printf("usage:\n");
-    std::printf("   %s <macro name> <arg1> ... <argn> /L<dlls>\n", program_name);
+    std::printf("   %s <macro name> <arg1> ... <argn> /L<dlls>\n", programName);
     std::printf("is used to run a rexx macro for debugging rexx function package\n");
     std::printf("DLLs.\n\n");
     std::printf("where:\n");
@@ -34,23 +41,23 @@ const char kTemplate[] = "-Ldlls  me  macro  p1  p2  p3  p4  p5  p6  p7  p8  p9 
 }
 
 // Accumulates the macro's arguments, separated by one space.
-char *append(char *org, const char *add) {
+char *AppendArgument(char *joined, const char *add) {
     const std::size_t addLength = std::strlen(add);
-    if (org == nullptr) {
+    if (joined == nullptr) {
         auto *fresh = static_cast<char *>(SysAlloc(addLength + 1));
         if (fresh == nullptr)
             OutOfMemory();
         std::memcpy(fresh, add, addLength + 1);
         return fresh;
     }
-    const std::size_t orgLength = std::strlen(org);
-    auto *grown = static_cast<char *>(SysRealloc(org, orgLength + addLength + 2));
+    const std::size_t joinedLength = std::strlen(joined);
+    auto *grown = static_cast<char *>(SysRealloc(joined, joinedLength + addLength + 2));
     if (grown == nullptr) {
-        SysFree(org);
+        SysFree(joined);
         OutOfMemory();
     }
-    grown[orgLength] = ' ';
-    std::memcpy(grown + orgLength + 1, add, addLength + 1);
+    grown[joinedLength] = ' ';
+    std::memcpy(grown + joinedLength + 1, add, addLength + 1);
     return grown;
 }
 
@@ -59,34 +66,42 @@ char *append(char *org, const char *add) {
 // The list is read, not cut up in place: it lies in argv, which is also
 // the process's command line that task lists show.
 void LoadLibraries(const char *dlls) {
-    std::string_view rest(dlls);
-    while (!rest.empty()) {
-        std::size_t comma = rest.find(',');
-        std::string_view name = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    ForEachListItem(dlls, [](std::string_view name) {
         if (name.empty())
-            continue;  // a run of commas is one separator
+            return;  // a run of commas is one separator
         auto *dll = static_cast<char *>(SysAlloc(name.size() + 1));
         if (dll == nullptr)
             OutOfMemory();
         std::memcpy(dll, name.data(), name.size());
         dll[name.size()] = '\0';
-        char DLM_msg[100] = "";
-        std::uint16_t mod_handle = 0;
-        std::uint16_t rc = DosLoadModule(DLM_msg, sizeof DLM_msg - 1, dll, &mod_handle);
+        char failureName[100] = "";
+        std::uint16_t moduleHandle = 0;
+        std::uint16_t rc =
+            DosLoadModule(failureName, sizeof failureName - 1, dll, &moduleHandle);
         if (rc != 0)
-            std::printf("error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc), dll, DLM_msg);
+            std::printf("error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc), dll,
+                        failureName);
         SysFree(dll);
-    }
+    });
+}
+
+bool IsFile(const char *path) {
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The interpreter prints nothing for a macro it cannot start: say which
+// macro it was, and whether it is missing or unreadable.
+void ReportStartFailure(const char *macro) {
+    if (IsFile(macro))
+        std::fprintf(stderr, "REXXSAA: cannot read macro '%s'\n", macro);
+    else
+        std::fprintf(stderr, "REXXSAA: macro '%s' not found\n", macro);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    // Every destination starts null, so that a parser that ran out of
-    // memory part-way leaves nothing unset behind.
-    char *dlls = nullptr, *me = nullptr, *macro = nullptr;
-    char *p[10] = {};
     // The parser counts arguments in 16 bits: past that, a switch would go
     // unread without a word, so such a command line is refused whole.
     if (argc > INT16_MAX) {
@@ -94,30 +109,35 @@ int main(int argc, char **argv) {
                      argv[0] != nullptr ? argv[0] : "pilot16", argc - 1, INT16_MAX - 1);
         return 1;
     }
+    // Every destination starts null, so that a parser that ran out of
+    // memory part-way leaves nothing unset behind.
+    char *dlls = nullptr, *me = nullptr, *macro = nullptr;
+    char *p[10] = {};
     auto count = static_cast<std::int16_t>(argc);
     parsearg(&count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me, &macro, &p[0], &p[1],
              &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9]);
 
     if (macro == nullptr || std::strcmp(macro, "?") == 0)
-        usage(me != nullptr ? me : (argc > 0 && argv[0] != nullptr ? argv[0] : ""));
+        Usage(me != nullptr ? me : (argc > 0 && argv[0] != nullptr ? argv[0] : ""));
 
-    char *arg_string = nullptr;
+    char *joined = nullptr;
     for (char *arg : p)
         if (arg != nullptr)
-            arg_string = append(arg_string, arg);
-    RXSTRING rxargv;
-    rxargv.strptr = arg_string;
-    rxargv.strlength = arg_string != nullptr ? std::strlen(arg_string) : 0;
+            joined = AppendArgument(joined, arg);
+    RXSTRING argument;
+    argument.strptr = joined;
+    argument.strlength = joined != nullptr ? std::strlen(joined) : 0;
 
     if (dlls != nullptr)
         LoadLibraries(dlls);
 
-    RXSTRING result;
-    result.strptr = nullptr;
-    result.strlength = 0;
-    std::int16_t ret_code = 0;
-    std::int16_t rc = REXXSAA(1, &rxargv, macro, nullptr, nullptr, 0, nullptr, &ret_code, &result);
+    RXSTRING result{};
+    std::int16_t returnCode = 0;
+    const std::int16_t rc =
+        REXXSAA(1, &argument, macro, nullptr, nullptr, 0, nullptr, &returnCode, &result);
+    if (rc == kStartFailure)
+        ReportStartFailure(macro);
     // The macro's return code and result are not used.
-    SysFree(arg_string);
+    SysFree(joined);
     return rc;
 }

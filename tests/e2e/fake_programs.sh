@@ -48,4 +48,18 @@ EOT
 expect "joined argument reaches the start" 0 "$pilot" ./m.rexx a "b c" <<'EOT'
 REXXSAA ./m.rexx [a b c]
 EOT
+
+# A macro the interpreter could not start (-3): pilot16 says which, and
+# whether it is missing or there but unreadable.
+touch "$work/there.rexx"
+there=$(realpath --relative-to=. "$work/there.rexx")
+for macro in "$there" ./missing.rexx; do
+    FAKE_START_VALUE=-3 "$pilot" "$macro" >/dev/null 2>"$work/err"; status=$?
+    [ "$status" = 253 ] || fail "start failure: exit $status, expected 253"
+    case $macro in
+        ./missing.rexx) expected="REXXSAA: macro './missing.rexx' not found" ;;
+        *) expected="REXXSAA: cannot read macro '$there'" ;;
+    esac
+    [ "$(cat "$work/err")" = "$expected" ] || fail "start failure: '$(cat "$work/err")'"
+done
 exit 0

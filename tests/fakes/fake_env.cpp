@@ -3,6 +3,8 @@
 //   FAKE_SWITCHLIST      entries "pid:title" separated by '|'; "N*" for N
 //                        entries with pids 1..N and titles "prog N"
 //   FAKE_ALLOC_FAIL_AFTER  the heap refuses every request after N
+//   FAKE_START_VALUE     what REXXSAA answers (default 0)
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -46,5 +48,6 @@ struct FromEnvironment {
 std::int16_t REXXSAA(std::int16_t, PRXSTRING argv, const char *macro, PRXSTRING, const char *,
                      std::int16_t, PRXSYSEXIT, std::int16_t *, PRXSTRING) {
     std::printf("REXXSAA %s [%s]\n", macro, argv->strptr != nullptr ? argv->strptr : "<null>");
-    return 0;
+    const char *value = std::getenv("FAKE_START_VALUE");
+    return static_cast<std::int16_t>(value != nullptr ? std::atoi(value) : 0);
 }

@@ -118,14 +118,10 @@ TEST_F(LoadModule, RexxsaaRunsABareNameFromTheCurrentDirectory) {
     std::fclose(std::fopen("here.rexx", "w"));
     std::int16_t rc = 0;
     RXSTRING result{0, nullptr};
-    testing::internal::CaptureStderr();
     EXPECT_EQ(REXXSAA(1, nullptr, "here.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
     EXPECT_EQ(gStarted, "./here.rexx");
     EXPECT_EQ(REXXSAA(1, nullptr, "gone.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
     EXPECT_EQ(gStarted, "gone.rexx") << "left to Regina's own search";
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("'gone.rexx' not found"), std::string::npos) << err;
-    EXPECT_NE(err.find("cannot read macro 'here.rexx'"), std::string::npos) << err;
     unlink("here.rexx");
     ASSERT_EQ(chdir(old.c_str()), 0);
     rmdir(dir);
