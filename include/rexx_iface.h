@@ -27,6 +27,14 @@
 // lengths come back in shvnamelen / shvvaluelen. Returns the pool's code.
 std::int16_t RXVAR(PSHVBLOCK block);
 
+// The interpreter's variable pool in its own convention (capacities in
+// shvnamelen/shvvaluelen), and memory for a result, which the interpreter
+// releases. Like RXVAR they reach the interpreter through the platform,
+// so that tests can make them fail; null from RexxResultMemory when there
+// is none.
+APIRET RexxPoolRequest(PSHVBLOCK block);
+PVOID RexxResultMemory(ULONG size);
+
 // Interpreter start in the 16-bit form: counts and call type are 16 bits
 // wide and the value comes back as a 16-bit signed number.
 std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro,

@@ -3,7 +3,11 @@
 namespace plat {
 namespace {
 
-constexpr RexxCalls kRealRexx = {RexxVariablePool, RexxStart};
+constexpr RexxCalls kRealRexx = {
+    .variablePool = RexxVariablePool,
+    .allocateMemory = RexxAllocateMemory,
+    .start = RexxStart,
+};
 RexxCalls gRexx = kRealRexx;
 
 }  // namespace
@@ -12,3 +16,6 @@ RexxCalls &Rexx() { return gRexx; }
 void ResetRexx() { gRexx = kRealRexx; }
 
 }  // namespace plat
+
+APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block); }
+PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }

@@ -8,6 +8,7 @@ namespace plat {
 
 struct RexxCalls {
     APIRET (*variablePool)(PSHVBLOCK block);
+    PVOID (*allocateMemory)(ULONG size);
     APIRET (*start)(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore,
                     PCSZ envname, LONG calltype, PRXSYSEXIT exits, PSHORT retcode,
                     PRXSTRING result);

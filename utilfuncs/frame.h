@@ -1,18 +1,16 @@
 // The frame every exported function of the utility library shares: how an
-// argument is read, how decimal text becomes a number in this build, and
-// how a result is written into the interpreter's buffer.
+// argument is read and how decimal text becomes a number in this build.
+// Results follow the convention of result.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "result.h"
 #include "rexx_iface.h"
 #include "wren_profile.h"
 
 namespace wren {
-
-// The longest result (an edited name of 255 characters and its zero byte).
-inline constexpr std::size_t kResultBufferSize = 256;
 
 // Argument text up to its length or its first NUL; Regina passes an
 // omitted argument with a null strptr, which reads as empty text.
@@ -29,26 +27,6 @@ std::int64_t ConvertNumber(std::string_view text);
 // values in two's complement), the low 16 bits of that in wren16.
 std::uint32_t To32Bits(std::int64_t value);
 Word ToBuildWidth(std::int64_t value);
-
-// Result convention: text into the result buffer, length = characters
-// before the first zero byte. A buffer smaller than the longest result is
-// replaced by one from RexxAllocateMemory, so nothing is written past it.
-// The interpreter's result buffer when it holds the longest result, else
-// a fresh one from RexxAllocateMemory (null when there is none).
-char *ResultBuffer(PRXSTRING s);
-
-void SetResultText(PRXSTRING s, std::string_view text);
-void SetResultUnsigned(PRXSTRING s, std::uint32_t value);  // "%lu"
-void SetResultSigned(PRXSTRING s, std::int32_t value);     // "%li"
-
-// A zero byte at the start of the buffer, so that the result reads as the
-// empty string unless a later step writes one; the length is left to the
-// final result.
-void ClearResult(PRXSTRING s);
-
-}  // namespace wren
-
-namespace wren {
 
 // An argument as zero-terminated text (up to its length or first NUL),
 // on the stack when short and on the heap otherwise; ok() is false when

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decimal.h"
 #include "frame.h"
 #include "reader.h"
 
@@ -10,19 +11,22 @@ using namespace wren;
 
 namespace {
 
-// Room for "ENTRY." and any 32-bit index, and for any 32-bit number.
-constexpr std::size_t kVarNameSize = 32;
-constexpr std::size_t kNumberSize = 16;
-
 const char kListError[] = "Error in getting switchlist\n";
 
-void FormatNumber(char (&Buffer)[kNumberSize], std::uint32_t value) {
-    std::snprintf(Buffer, sizeof Buffer, "%li", static_cast<long>(value));
-}
+// A stem's element name: "ENTRY." or "PID." and the index.
+struct ElementName {
+    ElementName(const char *stem, std::uint32_t index) {
+        const std::size_t stemLength = std::strlen(stem);
+        std::memcpy(text, stem, stemLength);
+        WriteDecimal(text + stemLength, index);
+    }
+    char text[8 + kDecimalSize];
+};
 
-void FormatName(char (&VarName)[kVarNameSize], const char *stem, std::uint32_t n) {
-    std::snprintf(VarName, sizeof VarName, "%s%li", stem, static_cast<long>(n));
-}
+struct DecimalValue {
+    explicit DecimalValue(std::uint32_t value) { WriteDecimal(text, value); }
+    char text[kDecimalSize];
+};
 
 }  // namespace
 
@@ -38,7 +42,7 @@ PoolRc SetRexxVar(SHVBLOCK RexxVar, const char *Name, const char *Value) {
     if constexpr (kIs16)
         return RXVAR(&RexxVar);
     else
-        return static_cast<PoolRc>(RexxVariablePool(&RexxVar));
+        return static_cast<PoolRc>(RexxPoolRequest(&RexxVar));
 }
 
 WREN_ROUTINE(RxTaskList) {
@@ -46,39 +50,33 @@ WREN_ROUTINE(RxTaskList) {
     (void)ac;
     (void)av;
     (void)q;
-    SHVBLOCK RexxVar{};
-    char VarName[kVarNameSize];
-    char Buffer[kNumberSize];
-
+    SHVBLOCK request{};  // value-initialised: no field is left indeterminate
     SwitchList<SwBlock> list;
     if (!ReadSwitchList(list)) {
         std::fputs(kListError, stderr);
         SetResultSigned(s, 0);
         return 0;
     }
-    const auto Count = static_cast<Word>(list.count);
-    SwBlock *List = list.block;
+    const auto count = static_cast<Word>(list.count);
+    const DecimalValue countText(count);
 
-    FormatNumber(Buffer, Count);
-    SetRexxVar(RexxVar, "ENTRY.0", Buffer);
-    for (Word i = 0; i < Count; ++i) {
-        const SwEntry entry = SwEntryAt(List, i);
+    // ENTRY.0 is set before the entries as well as after them: a program
+    // that a failing set leaves half-way still reads a count.
+    SetRexxVar(request, "ENTRY.0", countText.text);
+    for (Word i = 0; i < count; ++i) {
+        const SwEntry entry = SwEntryAt(list.block, i);
         char title[sizeof entry.swctl.szSwtitle + 1];
         SwTitle(entry, title);
-
-        const std::uint32_t n = std::uint32_t{i} + 1;
-        FormatName(VarName, "ENTRY.", n);
-        SetRexxVar(RexxVar, VarName, title);
-        FormatName(VarName, "PID.", n);
-        FormatNumber(Buffer, entry.swctl.idProcess);
-        SetRexxVar(RexxVar, VarName, Buffer);
+        const std::uint32_t index = std::uint32_t{i} + 1;
+        SetRexxVar(request, ElementName("ENTRY.", index).text, title);
+        SetRexxVar(request, ElementName("PID.", index).text,
+                   DecimalValue(entry.swctl.idProcess).text);
     }
-    SysFree(List);
+    SysFree(list.block);
 
-    FormatNumber(Buffer, Count);
-    SetRexxVar(RexxVar, "ENTRY.0", Buffer);
-    SetRexxVar(RexxVar, "PID.0", Buffer);
-    SetResultSigned(s, static_cast<std::int32_t>(Count));
+    SetRexxVar(request, "ENTRY.0", countText.text);
+    SetRexxVar(request, "PID.0", countText.text);
+    SetResultSigned(s, static_cast<std::int32_t>(count));
     return 0;
 }
 WREN_EXPORT_AS(RXTASKLIST, RxTaskList);

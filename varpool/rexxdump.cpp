@@ -9,6 +9,7 @@
 #include "decimal.h"
 #include "os2_services.h"
 #include "render.h"
+#include "result.h"
 #include "rexx_iface.h"
 
 namespace {
@@ -206,22 +207,6 @@ std::int32_t WalkPool(char *buffer, const Options &o, bool *failed) {
     return count;
 }
 
-void SetResultCount(PRXSTRING s, std::uint32_t count) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(count));
-    std::size_t length = std::strlen(text);
-    if (s->strptr == nullptr || s->strlength < length + 1) {
-        auto *fresh = static_cast<char *>(RexxAllocateMemory(256));
-        if (fresh == nullptr) {
-            s->strlength = 0;
-            return;
-        }
-        s->strptr = fresh;
-    }
-    std::memcpy(s->strptr, text, length + 1);
-    s->strlength = length;
-}
-
 std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
@@ -264,6 +249,6 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
 WREN_ENTRY(REXXDUMP) {
     (void)f;
     (void)q;
-    SetResultCount(s, Dump(static_cast<std::int16_t>(ac), av));
+    SetResultUnsigned(s, Dump(static_cast<std::int16_t>(ac), av));
     return 0;
 }

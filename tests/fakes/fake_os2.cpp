@@ -236,6 +236,13 @@ extern "C" APIRET APIENTRY RexxVariablePool(PSHVBLOCK block) {
 }
 
 extern "C" PVOID APIENTRY RexxAllocateMemory(ULONG size) { return std::malloc(size); }
+
+APIRET RexxPoolRequest(PSHVBLOCK block) { return PoolRequest(block, false); }
+PVOID RexxResultMemory(ULONG size) {
+    if (fake::S().noResultMemory)
+        return nullptr;
+    return std::malloc(size);
+}
 extern "C" APIRET APIENTRY RexxFreeMemory(PVOID block) {
     std::free(block);
     return 0;

@@ -57,6 +57,8 @@ struct State {
     bool poolUnavailable = false;          // no macro running: RXSHV_NOAVL
     int poolRequests = 0;
 
+    bool noResultMemory = false;           // RexxResultMemory gives null
+
     // The heap is not a service call: its requests are kept apart.
     std::vector<std::size_t> allocSizes;
     int failAllocAfter = -1;               // SysAlloc fails after N successes

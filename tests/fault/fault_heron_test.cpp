@@ -7,6 +7,7 @@
 #include "invoke.h"
 #include "parsearg.h"
 #include "pool_recorder.h"
+#include "rexx_sys.h"
 #include "sys.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
@@ -28,7 +29,10 @@ void FailMallocAt(int n) {
 
 class HeapFaults : public ::testing::Test {
 protected:
-    void TearDown() override { plat::ResetSys(); }
+    void TearDown() override {
+        plat::ResetSys();
+        plat::ResetRexx();
+    }
 };
 
 TEST_F(HeapFaults, DumpThroughTheRealTranslation) {
@@ -38,6 +42,16 @@ TEST_F(HeapFaults, DumpThroughTheRealTranslation) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.text, "2");
     EXPECT_EQ(out, "A = \"1\"\nLONG = \"" + std::string(65512, 'v') + "\"\n");
+}
+
+TEST_F(HeapFaults, NoInterpreterMemoryForTheCountGivesTheEmptyString) {
+    recorder::Reset({{"A", "1"}});
+    plat::Rexx().allocateMemory = [](ULONG) -> PVOID { return nullptr; };
+    testing::internal::CaptureStdout();
+    EntryResult r = Invoke(REXXDUMP, {"-NOH"}, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "A = \"1\"\n") << "the dump itself is made";
+    EXPECT_EQ(r.length, 0u);
+    EXPECT_TRUE(r.guardIntact);
 }
 
 TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {

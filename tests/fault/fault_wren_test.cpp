@@ -12,6 +12,7 @@
 
 #include "invoke.h"
 #include "pool_recorder.h"
+#include "rexx_sys.h"
 #include "sys.h"
 #include "wren_profile.h"
 
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         plat::ResetSys();
+        plat::ResetRexx();
         setrlimit(RLIMIT_NOFILE, &saved_);
     }
     static void FailMallocAt(int n) {
@@ -135,6 +137,21 @@ TEST_F(Faults, LongWildcardArgumentWithoutHeap) {
     EntryResult r = Invoke(RXWILDCARD, {std::string(1000, 'n'), "x"});
     EXPECT_EQ(r.ret, 0u);
     EXPECT_EQ(r.text, "");
+}
+
+TEST_F(Faults, NoInterpreterMemoryForASmallResultBufferGivesTheEmptyString) {
+    // A result buffer too small for the longest result is replaced by the
+    // interpreter's memory; when there is none, the result is empty and
+    // nothing is written into the small buffer.
+    EntryResult fresh = Invoke(RXWILDCARD, {"readme.txt", "*.bak"}, 8);
+    EXPECT_EQ(fresh.text, "readme.bak");
+    EXPECT_TRUE(fresh.guardIntact);
+    plat::Rexx().allocateMemory = [](ULONG) -> PVOID { return nullptr; };
+    for (RexxFunctionHandler *entry : {RXWILDCARD, RXSETFH, RXQUERYFILESYSTEM}) {
+        EntryResult r = Invoke(entry, {"readme.txt", "*.bak"}, 8);
+        EXPECT_EQ(r.length, 0u);
+        EXPECT_TRUE(r.guardIntact);
+    }
 }
 
 TEST_F(Faults, MissingMountTableGivesTheEmptyString) {

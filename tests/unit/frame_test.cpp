@@ -47,11 +47,11 @@ TEST(BuildWidth, KeepsTheBuildsBits) {
 TEST(Result, LengthCountsUpToTheFirstZeroByte) {
     char buffer[256];
     RXSTRING s{sizeof buffer, buffer};
-    wren::SetResultText(&s, std::string_view("ab\0cd", 5));
+    SetResultText(&s, std::string_view("ab\0cd", 5));
     EXPECT_EQ(s.strlength, 2u);
     EXPECT_STREQ(buffer, "ab");
     RXSTRING again{sizeof buffer, buffer};
-    wren::SetResultText(&again, {});
+    SetResultText(&again, {});
     EXPECT_EQ(again.strlength, 0u);
     EXPECT_EQ(buffer[0], '\0');
 }
@@ -59,7 +59,7 @@ TEST(Result, LengthCountsUpToTheFirstZeroByte) {
 TEST(Result, SmallOrMissingBufferIsReplacedNotOverrun) {
     char small[4] = {'x', 'x', 'x', 'x'};
     RXSTRING s{sizeof small, small};
-    wren::SetResultUnsigned(&s, 4294967295u);
+    SetResultUnsigned(&s, 4294967295u);
     ASSERT_NE(s.strptr, small);
     EXPECT_STREQ(s.strptr, "4294967295");
     EXPECT_EQ(s.strlength, 10u);
@@ -69,21 +69,33 @@ TEST(Result, SmallOrMissingBufferIsReplacedNotOverrun) {
     for (std::int32_t v : {0, 7, -7, INT32_MAX, INT32_MIN}) {
         char buffer[256];
         RXSTRING r{sizeof buffer, buffer};
-        wren::SetResultSigned(&r, v);
+        SetResultSigned(&r, v);
         EXPECT_EQ(std::string(r.strptr, r.strlength), std::to_string(v));
     }
     for (std::uint32_t v : {0u, 9u, 10u, UINT32_MAX}) {
         char buffer[256];
         RXSTRING r{sizeof buffer, buffer};
-        wren::SetResultUnsigned(&r, v);
+        SetResultUnsigned(&r, v);
         EXPECT_EQ(std::string(r.strptr, r.strlength), std::to_string(v));
     }
 
     RXSTRING none{0, nullptr};
-    wren::SetResultSigned(&none, -5);
+    SetResultSigned(&none, -5);
     ASSERT_NE(none.strptr, nullptr);
     EXPECT_STREQ(none.strptr, "-5");
     RexxFreeMemory(none.strptr);
+}
+
+TEST(Result, NoInterpreterMemoryReadsAsEmpty) {
+    fake::Reset();
+    fake::S().noResultMemory = true;
+    char small[4] = {'x', 'x', 'x', 'x'};
+    RXSTRING s{sizeof small, small};
+    SetResultText(&s, "text");
+    EXPECT_EQ(s.strlength, 0u);
+    EXPECT_EQ(s.strptr, small);
+    EXPECT_EQ(small[0], 'x') << "the small buffer is not written";
+    fake::Reset();
 }
 
 }  // namespace

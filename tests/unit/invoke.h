@@ -1,6 +1,7 @@
 // Calling an exported entry the way Regina does: counted arguments (an
-// omitted one with a null pointer) and a 256-byte result buffer, followed
-// by a guard area that must stay untouched.
+// omitted one with a null pointer) and a result buffer (256 bytes unless
+// a test says otherwise), followed by a guard area that must stay
+// untouched.
 #pragma once
 
 #include <cstring>
@@ -20,7 +21,9 @@ struct EntryResult {
     bool terminated = true;
 };
 
-inline EntryResult Invoke(RexxFunctionHandler *entry, const std::vector<Arg> &args) {
+// resultSize: the size of the result buffer the interpreter hands over.
+inline EntryResult Invoke(RexxFunctionHandler *entry, const std::vector<Arg> &args,
+                          std::size_t resultSize = 256) {
     std::vector<std::string> storage;
     storage.reserve(args.size());
     std::vector<RXSTRING> av(args.size() + 1);
@@ -32,18 +35,22 @@ inline EntryResult Invoke(RexxFunctionHandler *entry, const std::vector<Arg> &ar
         storage.push_back(*args[i]);
         av[i] = {storage.back().size(), storage.back().data()};
     }
-    constexpr std::size_t kBuffer = 256, kGuard = 64;
-    char buffer[kBuffer + kGuard];
-    std::memset(buffer, 0x5A, sizeof buffer);
-    RXSTRING result{kBuffer, buffer};
+    constexpr std::size_t kGuard = 64;
+    std::vector<char> storageForResult(resultSize + kGuard, 0x5A);
+    char *buffer = storageForResult.data();
+    RXSTRING result{resultSize, buffer};
     EntryResult r;
     r.ret = entry("FN", args.size(), av.data(), "SESSION", &result);
     r.length = result.strlength;
-    if (result.strptr == buffer) {
-        for (std::size_t i = kBuffer; i < sizeof buffer; ++i)
-            r.guardIntact = r.guardIntact && buffer[i] == 0x5A;
+    for (std::size_t i = resultSize; i < storageForResult.size(); ++i)
+        r.guardIntact = r.guardIntact && buffer[i] == 0x5A;
+    if (result.strptr == nullptr || (result.strptr == buffer && result.strlength >= resultSize)) {
+        r.terminated = false;
+        return r;
     }
     r.text.assign(result.strptr, result.strlength);
     r.terminated = result.strptr[result.strlength] == '\0';
+    if (result.strptr != buffer)
+        RexxFreeMemory(result.strptr);
     return r;
 }

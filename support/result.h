@@ -1,0 +1,60 @@
+// The result convention of the exported functions: text in the
+// interpreter's result buffer, its length the count of characters before
+// the first zero byte. Shared by the function libraries and heron16, and
+// independent of a build's profile.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "decimal.h"
+#include "rexx_iface.h"
+
+// The longest result (an edited name of 255 characters and its zero byte).
+inline constexpr std::size_t kResultBufferSize = 256;
+
+// The interpreter's result buffer when it holds the longest result, else
+// a fresh one from the interpreter, so that nothing is written past it;
+// null when there is none (the result then reads as empty).
+inline char *ResultBuffer(PRXSTRING s) {
+    if (s->strptr != nullptr && s->strlength >= kResultBufferSize)
+        return s->strptr;
+    auto *buffer = static_cast<char *>(RexxResultMemory(kResultBufferSize));
+    if (buffer != nullptr)
+        s->strptr = buffer;
+    return buffer;
+}
+
+// Text up to its first zero byte, at most 255 characters of it.
+inline void SetResultText(PRXSTRING s, std::string_view text) {
+    char *buffer = ResultBuffer(s);
+    if (buffer == nullptr) {
+        s->strlength = 0;
+        return;
+    }
+    text = text.substr(0, text.find('\0'));
+    const std::size_t length = text.size() < kResultBufferSize ? text.size() : kResultBufferSize - 1;
+    if (length > 0)
+        std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    // In the 16-bit build the high half of strlength is 0: the length never
+    // exceeds 255, so storing it whole says the same.
+    s->strlength = length;
+}
+
+// A number as decimal text: "%lu" of an unsigned, "%li" of a signed value.
+inline void SetResultDecimal(PRXSTRING s, std::int64_t value) {
+    char text[kDecimalSize];
+    SetResultText(s, std::string_view(text, WriteDecimal(text, value)));
+}
+inline void SetResultUnsigned(PRXSTRING s, std::uint32_t value) { SetResultDecimal(s, value); }
+inline void SetResultSigned(PRXSTRING s, std::int32_t value) { SetResultDecimal(s, value); }
+
+// A zero byte at the start of the buffer, so that the result reads as the
+// empty string unless a later step writes one; the length is left to the
+// final result.
+inline void ClearResult(PRXSTRING s) {
+    if (s->strptr != nullptr && s->strlength > 0)
+        s->strptr[0] = '\0';
+}
