@@ -19,7 +19,6 @@ namespace wren {
 inline constexpr bool kIs16 = true;
 using ArgCount = std::int16_t;  // ac of the entry
 using Word = std::uint16_t;     // handle counts, process ids, list counts
-using Bool = std::uint16_t;     // the system's boolean
 using SwBlock = SWBLOCK16;
 using SwEntry = SWENTRY16;
 using PoolRc = std::int16_t;    // SetRexxVar's result
@@ -27,7 +26,6 @@ using PoolRc = std::int16_t;    // SetRexxVar's result
 inline constexpr bool kIs16 = false;
 using ArgCount = std::int32_t;
 using Word = std::uint32_t;
-using Bool = std::uint32_t;
 using SwBlock = SWBLOCK;
 using SwEntry = SWENTRY;
 using PoolRc = std::int32_t;
