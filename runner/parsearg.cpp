@@ -50,7 +50,7 @@ struct EnvCopy {
     EnvCopy *next;
     char text[1];
 };
-EnvCopy *env_copies = nullptr;
+EnvCopy *gEnvCopies = nullptr;
 
 char *KeepEnvCopy(const char *value) {
     std::size_t length = std::strlen(value);
@@ -58,8 +58,8 @@ char *KeepEnvCopy(const char *value) {
     if (copy == nullptr)
         return nullptr;
     std::memcpy(copy->text, value, length + 1);
-    copy->next = env_copies;
-    env_copies = copy;
+    copy->next = gEnvCopies;
+    gEnvCopies = copy;
     return copy->text;
 }
 
@@ -71,25 +71,107 @@ void ReleaseItems(Cmdline_Item *item) {
     }
 }
 
-// Walks the letters of one switch token, after its switch character.
-void parse_switches(Cmdline_Item *head, char *letters, std::int16_t case_sense) {
+TokenKind KindOf(const char *token, const char *delimiters) {
+    if (token[1] == '\0')
+        return TokenKind::FlagSwitch;
+    return IsSwitchChar(token[0], delimiters) ? TokenKind::ValuedSwitch : TokenKind::Positional;
+}
+
+// One item a template token, in template order, each bound to the next
+// destination (read as the type its kind was passed as) and set to its
+// empty value. False, with nothing left allocated, when memory ran out.
+bool ReadTemplate(char *templateCopy, const char *delimiters, std::va_list destinations,
+                  Cmdline_Item **head) {
+    Cmdline_Item *tail = nullptr;
+    *head = nullptr;
+    char *cursor = templateCopy;
+    for (char *token = NextToken(&cursor); token != nullptr; token = NextToken(&cursor)) {
+        auto *item = static_cast<Cmdline_Item *>(SysAlloc(sizeof(Cmdline_Item)));
+        if (item == nullptr) {
+            ReleaseItems(*head);
+            *head = nullptr;
+            return false;
+        }
+        *item = Cmdline_Item{KindOf(token, delimiters), '\0', nullptr, nullptr, nullptr};
+        switch (item->type) {
+        case TokenKind::FlagSwitch:
+            item->sw_char = token[0];
+            item->flag = va_arg(destinations, std::int16_t *);
+            *item->flag = 0;
+            break;
+        case TokenKind::ValuedSwitch:
+            item->sw_char = token[1];
+            item->text = va_arg(destinations, char **);
+            *item->text = nullptr;
+            break;
+        case TokenKind::Positional:
+            item->text = va_arg(destinations, char **);
+            *item->text = nullptr;
+            break;
+        }
+        (tail == nullptr ? *head : tail->next) = item;
+        tail = item;
+    }
+    return true;
+}
+
+// The letters of one switch token, after its switch character: each flag
+// is set; a valued switch takes the rest of the token and ends it; an
+// unknown letter ends it too.
+void BindSwitches(Cmdline_Item *head, char *letters, std::int16_t caseSense) {
     for (char *p = letters; *p != '\0'; ++p) {
-        Cmdline_Item *item = get_item(head, *p, case_sense);
+        Cmdline_Item *item = get_item(head, *p, caseSense);
         if (item == nullptr)
-            return;  // the rest of the token is ignored
-        if (item->type == 1) {
-            *reinterpret_cast<char **>(item->variable) = p + 1;
+            return;
+        if (item->type == TokenKind::ValuedSwitch) {
+            *item->text = p + 1;
             return;
         }
-        *reinterpret_cast<std::int16_t *>(item->variable) = 1;
+        *item->flag = 1;
     }
+}
+
+// The words of the environment value (switches only: any other word is
+// passed over), then the arguments: switches are bound, the others moved
+// to the front of argv in order. Returns how many arguments stay.
+std::int16_t BindSwitchesAndCompact(Cmdline_Item *head, char *envValue, std::int16_t argc,
+                                    char **argv, std::int16_t caseSense, const char *delimiters) {
+    if (envValue != nullptr) {
+        char *cursor = envValue;
+        for (char *word = NextToken(&cursor); word != nullptr; word = NextToken(&cursor))
+            if (IsSwitchChar(word[0], delimiters))
+                BindSwitches(head, word + 1, caseSense);
+    }
+    std::int16_t kept = 0;
+    for (std::int16_t i = 0; i < argc; ++i) {
+        char *arg = argv[i];
+        // Argument 0 is the program's own name, never a switch: on Linux it
+        // is often a path, and a path begins with '/'.
+        if (i > 0 && arg != nullptr && IsSwitchChar(arg[0], delimiters)) {
+            BindSwitches(head, arg + 1, caseSense);
+            continue;
+        }
+        // Never stored above its own index: the compaction in place keeps
+        // the order and overwrites nothing not yet read.
+        argv[kept++] = arg;
+    }
+    return kept;
+}
+
+// The kept arguments, in order, to the positional parameters in order.
+void BindPositionals(Cmdline_Item *head, std::int16_t argc, char **argv) {
+    std::int16_t next = 0;
+    for (Cmdline_Item *item = head; item != nullptr && next < argc; item = item->next)
+        if (item->type == TokenKind::Positional)
+            *item->text = argv[next++];
 }
 
 }  // namespace
 
 Cmdline_Item *get_item(Cmdline_Item *head, char sw_char, std::int16_t case_sense) {
     for (Cmdline_Item *item = head; item != nullptr; item = item->next) {
-        if (case_sense != 0 ? item->sw_char == sw_char : AsciiUpper(item->sw_char) == AsciiUpper(sw_char))
+        if (case_sense != 0 ? item->sw_char == sw_char
+                            : AsciiUpper(item->sw_char) == AsciiUpper(sw_char))
             return item;
     }
     return nullptr;
@@ -99,96 +181,34 @@ void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const ch
               const char *delimiters, const char *format_string, ...) {
     if (format_string == nullptr || argv == nullptr || argc == nullptr || *argc <= 0)
         return;
-
-    char *template_copy = CopyString(format_string);
-    if (template_copy == nullptr) {
+    char *templateCopy = CopyString(format_string);
+    if (templateCopy == nullptr) {
         std::printf("%s", kAllocError);
         return;
     }
-
-    char *env_value = nullptr;
+    char *envValue = nullptr;
     if (env_var != nullptr && *env_var != '\0') {
         if (const char *value = std::getenv(env_var); value != nullptr) {
-            env_value = KeepEnvCopy(value);
-            if (env_value == nullptr) {
+            envValue = KeepEnvCopy(value);
+            if (envValue == nullptr) {
                 std::printf("%s", kAllocError);
-                SysFree(template_copy);
+                SysFree(templateCopy);
                 return;
             }
         }
     }
-
-    Cmdline_Item *item_head = nullptr;
-    Cmdline_Item *item_tail = nullptr;
-    std::va_list arg_marker;
-    va_start(arg_marker, format_string);
-    char *cursor = template_copy;
-    for (char *token = NextToken(&cursor); token != nullptr; token = NextToken(&cursor)) {
-        auto *item = static_cast<Cmdline_Item *>(SysAlloc(sizeof(Cmdline_Item)));
-        if (item == nullptr) {
-            va_end(arg_marker);
-            std::printf("%s", kAllocError);
-            ReleaseItems(item_head);
-            SysFree(template_copy);
-            return;
-        }
-        item->next = nullptr;
-        item->position = 0;
-        if (token[1] == '\0') {
-            item->type = 0;
-            item->sw_char = token[0];
-        } else if (IsSwitchChar(token[0], delimiters)) {
-            item->type = 1;
-            item->sw_char = token[1];
-        } else {
-            item->type = 2;
-            item->sw_char = '\0';
-        }
-        item->variable = va_arg(arg_marker, char *);
-        if (item->type == 0)
-            *reinterpret_cast<std::int16_t *>(item->variable) = 0;
-        else
-            *reinterpret_cast<char **>(item->variable) = nullptr;
-        if (item_tail == nullptr)
-            item_head = item;
-        else
-            item_tail->next = item;
-        item_tail = item;
+    Cmdline_Item *head = nullptr;
+    std::va_list destinations;
+    va_start(destinations, format_string);
+    const bool read = ReadTemplate(templateCopy, delimiters, destinations, &head);
+    va_end(destinations);
+    if (!read) {
+        std::printf("%s", kAllocError);
+        SysFree(templateCopy);
+        return;
     }
-    va_end(arg_marker);
-
-    const std::int16_t parms = *argc;
-    *argc = 0;
-    char *env_cursor = env_value;
-    char *env_word = env_value != nullptr ? NextToken(&env_cursor) : nullptr;
-    int envc = env_word != nullptr ? 1 : 0;
-    for (int i = 0; i < parms + envc; ++i) {
-        const bool from_env = env_word != nullptr;
-        char *token = from_env ? env_word : argv[i - envc];
-        // Argument 0 is the program's own name, never a switch: on Linux it
-        // is often a path, and a path begins with '/'.
-        const bool program_name = !from_env && i - envc == 0;
-        if (token != nullptr && !program_name && IsSwitchChar(token[0], delimiters)) {
-            parse_switches(item_head, token + 1, case_sense);
-        } else if (!from_env) {
-            // Never stored above its own index: the compaction in place
-            // keeps the order and overwrites nothing not yet read.
-            argv[(*argc)++] = token;
-        }
-        if (from_env) {
-            env_word = NextToken(&env_cursor);
-            if (env_word != nullptr)
-                ++envc;
-        }
-    }
-
-    int j = 0;
-    for (Cmdline_Item *item = item_head; item != nullptr;) {
-        Cmdline_Item *next = item->next;
-        if (item->type == 2 && j < *argc)
-            *reinterpret_cast<char **>(item->variable) = argv[j++];
-        SysFree(item);
-        item = next;
-    }
-    SysFree(template_copy);
+    *argc = BindSwitchesAndCompact(head, envValue, *argc, argv, case_sense, delimiters);
+    BindPositionals(head, *argc, argv);
+    ReleaseItems(head);
+    SysFree(templateCopy);
 }

@@ -11,11 +11,13 @@
 
 #include <cstdint>
 
+enum class TokenKind : std::int16_t { FlagSwitch, ValuedSwitch, Positional };
+
 struct Cmdline_Item {
-    std::int16_t type;      // 0 flag switch, 1 valued switch, 2 positional
-    std::int16_t position;  // carried, neither set nor read
-    char sw_char;           // the switch letter; NUL for a positional parameter
-    char *variable;         // the caller's destination
+    TokenKind type;
+    char sw_char;         // the switch letter; NUL for a positional parameter
+    std::int16_t *flag;   // a flag switch's destination
+    char **text;          // a valued switch's or a positional parameter's destination
     Cmdline_Item *next;
 };
 
