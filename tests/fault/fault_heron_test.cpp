@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fail_malloc.h"
 #include "invoke.h"
-#include "parsearg.h"
 #include "pool_recorder.h"
 #include "rexx_sys.h"
 #include "sys.h"
@@ -13,19 +13,6 @@
 extern "C" RexxFunctionHandler REXXDUMP;
 
 namespace {
-
-int gMallocCalls = 0;
-int gFailMallocAt = -1;
-
-void FailMallocAt(int n) {
-    gMallocCalls = 0;
-    gFailMallocAt = n;
-    plat::Sys().malloc = [](std::size_t size) -> void * {
-        if (gMallocCalls++ == gFailMallocAt)
-            return nullptr;
-        return std::malloc(size);
-    };
-}
 
 class HeapFaults : public ::testing::Test {
 protected:
@@ -70,29 +57,6 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
         EXPECT_EQ(out, "") << n;
         EXPECT_EQ(recorder::next, 0u) << "no walk after a failure";
     }
-}
-
-TEST_F(HeapFaults, EveryParserAllocationFailingInTurn) {
-    setenv("FAULT_PARSEARG", "-b", 1);
-    // The template copy, the environment copy, then one item a token.
-    for (int n = 0; n < 6; ++n) {
-        FailMallocAt(n);
-        std::string a0 = "prog", a1 = "-aLx", a2 = "pos";
-        char *argv[] = {a0.data(), a1.data(), a2.data()};
-        std::int16_t argc = 3, fa = 9, fb = 9;
-        char *L = nullptr, *p = nullptr;
-        testing::internal::CaptureStdout();
-        parsearg(&argc, argv, 0, "FAULT_PARSEARG", "-", "a b -Lv pos", &fa, &fb, &L, &p);
-        std::string out = testing::internal::GetCapturedStdout();
-        if (n < 6 && out.empty()) {
-            ADD_FAILURE() << "allocation " << n << " failed without a message";
-            continue;
-        }
-        EXPECT_EQ(out, "Error allocating memory in parsearg()\n") << n;
-        EXPECT_EQ(argc, 3) << n;
-        EXPECT_EQ(argv[1], a1.data()) << n;
-    }
-    unsetenv("FAULT_PARSEARG");
 }
 
 }  // namespace

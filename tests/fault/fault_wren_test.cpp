@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fail_malloc.h"
 #include "invoke.h"
 #include "pool_recorder.h"
 #include "rexx_sys.h"
@@ -24,29 +25,17 @@ extern "C" RexxFunctionHandler RXADDFH;
 namespace {
 
 int gErrno = 0;
-int gMallocCalls = 0;
-int gFailMallocAt = -1;
 
 class Faults : public ::testing::Test {
 protected:
     void SetUp() override {
         getrlimit(RLIMIT_NOFILE, &saved_);
         recorder::Reset();
-        gMallocCalls = 0;
-        gFailMallocAt = -1;
     }
     void TearDown() override {
         plat::ResetSys();
         plat::ResetRexx();
         setrlimit(RLIMIT_NOFILE, &saved_);
-    }
-    static void FailMallocAt(int n) {
-        gFailMallocAt = n;
-        plat::Sys().malloc = [](std::size_t size) -> void * {
-            if (gMallocCalls++ == gFailMallocAt)
-                return nullptr;
-            return std::malloc(size);
-        };
     }
     struct rlimit saved_ {};
 };

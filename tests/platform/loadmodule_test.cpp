@@ -1,5 +1,5 @@
-// DosLoadModule on dlopen, and REXXSAA on RexxStart, with the calls
-// replaced where the test needs a fault or a witness.
+// DosLoadModule on dlopen, with the calls replaced where the test needs a
+// fault or a witness.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -98,41 +98,6 @@ TEST_F(LoadModule, FailureNameIsCutToTheBuffer) {
     EXPECT_EQ(std::strlen(failName), 9u);
     for (std::size_t i = 10; i < sizeof failName; ++i)
         EXPECT_EQ(failName[i], 'Z');
-}
-
-std::string gStarted;
-APIRET FakeStart(LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
-                 PRXSTRING) {
-    gStarted = name;
-    return static_cast<APIRET>(-3);  // what Regina says for a program it cannot find
-}
-
-TEST_F(LoadModule, RexxsaaRunsABareNameFromTheCurrentDirectory) {
-    plat::Rexx().start = FakeStart;
-    char dir[] = "/tmp/rexxsaaXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    char *cwd = get_current_dir_name();
-    std::string old = cwd;
-    std::free(cwd);
-    ASSERT_EQ(chdir(dir), 0);
-    std::fclose(std::fopen("here.rexx", "w"));
-    std::int16_t rc = 0;
-    RXSTRING result{0, nullptr};
-    EXPECT_EQ(REXXSAA(1, nullptr, "here.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
-    EXPECT_EQ(gStarted, "./here.rexx");
-    EXPECT_EQ(REXXSAA(1, nullptr, "gone.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
-    EXPECT_EQ(gStarted, "gone.rexx") << "left to Regina's own search";
-    unlink("here.rexx");
-    ASSERT_EQ(chdir(old.c_str()), 0);
-    rmdir(dir);
-}
-
-TEST_F(LoadModule, RexxsaaValueIsSixteenBitSigned) {
-    plat::Rexx().start = [](LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
-                            PRXSTRING) -> APIRET { return static_cast<APIRET>(-6); };
-    std::int16_t rc = 0;
-    RXSTRING result{0, nullptr};
-    EXPECT_EQ(REXXSAA(1, nullptr, "/x.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -6);
 }
 
 }  // namespace

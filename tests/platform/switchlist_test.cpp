@@ -81,6 +81,13 @@ std::uint32_t Query16(SWBLOCK16 *b, std::size_t cb) {
     return Win16QuerySwitchList(0, b, static_cast<std::uint16_t>(cb));
 }
 
+// The system-call table back to the real calls after each test.
+class SwitchListQuery : public ::testing::Test {
+protected:
+    void TearDown() override { plat::ResetSys(); }
+};
+
+// With three sleepers of known titles, for the tests that look for them.
 class SwitchList : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -112,9 +119,19 @@ TEST_F(SwitchList, ListsStartedProcessesInPidOrder) {
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
         return a.swctl.idProcess < b.swctl.idProcess;
     }));
+    // This test program too: its path and arguments (plain ASCII), joined
+    // and cut to the field.
     const SWENTRY *self = Find(entries, getpid());
     ASSERT_NE(self, nullptr);
-    EXPECT_EQ(std::strlen(self->swctl.szSwtitle), std::min<std::size_t>(63, std::strlen(self->swctl.szSwtitle)));
+    std::string own;
+    if (FILE *f = std::fopen("/proc/self/cmdline", "r")) {
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            own += c == '\0' ? ' ' : static_cast<char>(c);
+        std::fclose(f);
+    }
+    while (!own.empty() && own.back() == ' ')
+        own.pop_back();
+    EXPECT_EQ(std::string(self->swctl.szSwtitle), own.substr(0, 63));
 }
 
 TEST_F(SwitchList, SixteenBitFormHoldsSixteenBitPids) {
@@ -130,7 +147,7 @@ TEST_F(SwitchList, SixteenBitFormHoldsSixteenBitPids) {
     }
 }
 
-TEST_F(SwitchList, FillNeverPassesTheBlock) {
+TEST_F(SwitchListQuery, FillNeverPassesTheBlock) {
     constexpr std::size_t kRoom = 2;
     std::vector<char> block(SwBlockSize<SWBLOCK>(kRoom - 1) + 32, 'Z');
     std::size_t size = SwBlockSize<SWBLOCK>(kRoom - 1);
@@ -145,7 +162,7 @@ TEST_F(SwitchList, FillNeverPassesTheBlock) {
         ASSERT_EQ(block[i], 'Z') << i;
 }
 
-TEST_F(SwitchList, ZombiesAreLeftOut) {
+TEST_F(SwitchListQuery, ZombiesAreLeftOut) {
     pid_t zombie = fork();
     if (zombie == 0)
         _exit(0);
@@ -174,7 +191,7 @@ TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
     }
 }
 
-TEST_F(SwitchList, UnreadableProcGivesZero) {
+TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
     plat::Sys().opendir = [](const char *) -> DIR * {
         errno = EACCES;
         return nullptr;

@@ -87,7 +87,6 @@ TEST(Result, SmallOrMissingBufferIsReplacedNotOverrun) {
 }
 
 TEST(Result, NoInterpreterMemoryReadsAsEmpty) {
-    fake::Reset();
     fake::S().noResultMemory = true;
     char small[4] = {'x', 'x', 'x', 'x'};
     RXSTRING s{sizeof small, small};
@@ -95,7 +94,6 @@ TEST(Result, NoInterpreterMemoryReadsAsEmpty) {
     EXPECT_EQ(s.strlength, 0u);
     EXPECT_EQ(s.strptr, small);
     EXPECT_EQ(small[0], 'x') << "the small buffer is not written";
-    fake::Reset();
 }
 
 }  // namespace

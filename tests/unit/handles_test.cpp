@@ -26,10 +26,7 @@ struct SetFHCase {
     const char *result;        // with the service answering 0
 };
 
-class SetFH : public ::testing::TestWithParam<SetFHCase> {
-protected:
-    void SetUp() override { fake::Reset(); }
-};
+class SetFH : public ::testing::TestWithParam<SetFHCase> {};
 
 TEST_P(SetFH, ReachesTheServiceOnlyWithAcceptedValues) {
     const SetFHCase &c = GetParam();
@@ -76,7 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(SetFHResult, ReportsTheSystemsNumber) {
-    fake::Reset();
     fake::S().rc = ERROR_NOT_ENOUGH_MEMORY;
     EXPECT_EQ(Invoke(RXSETFH, {"100000"}).text, "8");
 }
@@ -93,7 +89,6 @@ class AddFH : public ::testing::TestWithParam<AddFHCase> {};
 
 TEST_P(AddFH, ReportsTheTotalOrZero) {
     const AddFHCase &c = GetParam();
-    fake::Reset();
     fake::S().relMaxTotal = 1029;
     EntryResult r = Invoke(RXADDFH, c.args);
     EXPECT_EQ(r.ret, 0u);
@@ -121,7 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(AddFHResult, FailedServiceReportsZeroNotAStaleTotal) {
-    fake::Reset();
     fake::S().relMaxTotal = 777;
     fake::S().rc = ERROR_INVALID_PARAMETER;
     EXPECT_EQ(Invoke(RXADDFH, {"5"}).text, "0");

@@ -61,7 +61,6 @@ struct RunnerCase {
 class RunnerTemplate : public ::testing::TestWithParam<RunnerCase> {};
 
 TEST_P(RunnerTemplate, FillsDestinationsAndCompactsArgv) {
-    fake::Reset();
     const RunnerCase &c = GetParam();
     Argv a(c.args);
     Runner r;
@@ -102,7 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(RunnerTemplateExtra, MoreArgumentsThanItemsStayInArgv) {
-    fake::Reset();
     std::vector<std::string> args{"prog", "m"};
     for (int i = 1; i <= 12; ++i)
         args.push_back("a" + std::to_string(i));
@@ -116,7 +114,6 @@ TEST(RunnerTemplateExtra, MoreArgumentsThanItemsStayInArgv) {
 }
 
 TEST(RunnerTemplateExtra, PointsIntoTheArgumentNotACopy) {
-    fake::Reset();
     Argv a({"prog", "-Llib1", "m"});
     char *list = a.pointers[1];
     Runner r;
@@ -134,7 +131,6 @@ struct Flags {
 };
 
 TEST(FlagTemplate, LettersInOneToken) {
-    fake::Reset();
     Argv args({"prog", "-abLtext"});
     Flags f;
     f.Parse(args);
@@ -146,7 +142,6 @@ TEST(FlagTemplate, LettersInOneToken) {
 }
 
 TEST(FlagTemplate, AnUnknownLetterEndsTheToken) {
-    fake::Reset();
     Argv args({"prog", "-aqb"});
     Flags f;
     f.Parse(args);
@@ -156,7 +151,6 @@ TEST(FlagTemplate, AnUnknownLetterEndsTheToken) {
 }
 
 TEST(FlagTemplate, CaseIsIgnoredForLettersOnly) {
-    fake::Reset();
     Argv args({"prog", "/AB", "-lv"});
     Flags f;
     f.Parse(args);
@@ -166,7 +160,6 @@ TEST(FlagTemplate, CaseIsIgnoredForLettersOnly) {
 }
 
 TEST(FlagTemplate, EnvironmentWordsComeFirstAndSupplySwitchesOnly) {
-    fake::Reset();
     setenv("PARSEARG_TEST", "  -b junk -Lenv  ", 1);
     Argv args({"prog", "pos"});
     Flags f;
@@ -188,7 +181,6 @@ TEST(FlagTemplate, EnvironmentWordsComeFirstAndSupplySwitchesOnly) {
 }
 
 TEST(FlagTemplate, ASecondItemWithAUsedLetterIsNeverSet) {
-    fake::Reset();
     std::int16_t first = 5, second = 5;
     char *x = kUntouched;
     Argv args({"prog", "-a"});
@@ -198,7 +190,6 @@ TEST(FlagTemplate, ASecondItemWithAUsedLetterIsNeverSet) {
 }
 
 TEST(FlagTemplate, OnlySpacesSplitTheTemplate) {
-    fake::Reset();
     char *one = kUntouched, *two = kUntouched;
     Argv args({"prog", "arg"});
     // "p\t1" is one positional token; a tab does not separate.
@@ -208,7 +199,6 @@ TEST(FlagTemplate, OnlySpacesSplitTheTemplate) {
 }
 
 TEST(Guard, NothingIsTouchedWithoutTemplateOrArguments) {
-    fake::Reset();
     Argv none({"prog"});
     none.argc = 0;
     Flags f;
@@ -223,8 +213,9 @@ TEST(Guard, NothingIsTouchedWithoutTemplateOrArguments) {
 }
 
 TEST(AllocationFailure, LeavesArgvAndUncreatedDestinationsAlone) {
-    // Allocation 0 is the template copy, 1 and 2 the first two items.
-    for (int failAt : {0, 1, 3}) {
+    // Every allocation failing in turn: 0 is the template copy, 1 to 4 the
+    // items of a, b, -Lval and pos; each item created sets its destination.
+    for (int failAt = 0; failAt <= 4; ++failAt) {
         fake::Reset();
         fake::S().failAllocAfter = failAt;
         Argv args({"prog", "-abLtext", "pos"});
@@ -236,7 +227,8 @@ TEST(AllocationFailure, LeavesArgvAndUncreatedDestinationsAlone) {
         EXPECT_EQ(args.After(), (std::vector<std::string>{"prog", "-abLtext", "pos"}));
         EXPECT_EQ(f.a, failAt >= 2 ? 0 : kUntouchedFlag) << failAt;
         EXPECT_EQ(f.b, failAt >= 3 ? 0 : kUntouchedFlag) << failAt;
-        EXPECT_EQ(f.L, kUntouched) << failAt;
+        EXPECT_EQ(f.L, failAt >= 4 ? nullptr : kUntouched) << failAt;
+        EXPECT_EQ(f.x, kUntouched) << failAt;
     }
     fake::Reset();
     fake::S().failAllocAfter = 1;  // the environment copy

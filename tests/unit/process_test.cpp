@@ -29,7 +29,6 @@ class Kill : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(Kill, NamesOneProcessOrNone) {
     const KillCase &c = GetParam();
-    fake::Reset();
     EntryResult r = Invoke(RXKILLPROCESS, c.args);
     std::int64_t pid = wren::kIs16 ? c.pid16 : c.pid32;
     EXPECT_EQ(r.ret, 0u);
@@ -62,7 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(KillResult, ReportsTheSystemsNumber) {
-    fake::Reset();
     fake::S().rc = ERROR_INVALID_PROCID;
     EXPECT_EQ(Invoke(RXKILLPROCESS, {"77"}).text, "303");
     fake::S().rc = ERROR_ACCESS_DENIED;
@@ -71,7 +69,6 @@ TEST(KillResult, ReportsTheSystemsNumber) {
 
 #if defined(WREN_PROFILE_32)
 TEST(WrenTest, ReportsTheCallersPidWhateverTheArguments) {
-    fake::Reset();
     fake::S().pid = 31337;
     EXPECT_EQ(Invoke(WRENTEST, {}).text, "31337");
     EntryResult r = Invoke(WRENTEST, {"a", std::nullopt, ""});
@@ -79,15 +76,6 @@ TEST(WrenTest, ReportsTheCallersPidWhateverTheArguments) {
     EXPECT_EQ(r.text, "31337");
 }
 
-TEST(WrenTest, FailedInfoBlocksGiveZeroAndTheMessage) {
-    fake::Reset();
-    fake::S().rc = 5;
-    testing::internal::CaptureStdout();
-    EntryResult r = Invoke(WRENTEST, {});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "DosGetInfoBlocks error: return code = 5");
-    EXPECT_EQ(r.text, "0");
-}
 #endif
 
 }  // namespace

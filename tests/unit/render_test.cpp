@@ -24,29 +24,27 @@ std::string Render(const std::string &text, std::uint32_t length, std::uint16_t 
     return written;
 }
 
-const char *Mnemonic(int code) {
-    switch (code) {
-    case 0: return "<NUL>";
-    case 7: return "<BEL>";
-    case 8: return "<'08'X>";
-    case 9: return "<'09'X>";
-    case 10: return "<LF>";
-    case 13: return "<CR>";
-    case 27: return "<ESC>";
-    case 255: return "<DEL>";
-    default: return nullptr;
-    }
+// The characters from first to last, as text.
+std::string Codes(int first, int last) {
+    std::string text;
+    for (int code = first; code <= last; ++code)
+        text += static_cast<char>(code);
+    return text;
 }
 
 TEST(PrintRxstring, EveryCodeInEveryMode) {
-    for (int code = 0; code < 256; ++code) {
-        std::string one(1, static_cast<char>(code));
-        const char *mnemonic = Mnemonic(code);
-        EXPECT_EQ(Render(one, 1, 1, 0), mnemonic ? mnemonic : one) << code;
-        EXPECT_EQ(Render(one, 1, 1, 1), mnemonic ? mnemonic : one) << code << " expand wins";
-        EXPECT_EQ(Render(one, 1, 0, 1), mnemonic ? "." : one) << code;
-        EXPECT_EQ(Render(one, 1, 0, 0), one) << code;
-    }
+    const std::string all = Codes(0, 255);
+    // Eight codes are shown as mnemonics, or as dots; every other code as
+    // it is.
+    const std::string expanded = "<NUL>" + Codes(1, 6) + "<BEL><'08'X><'09'X><LF>" +
+                                 Codes(11, 12) + "<CR>" + Codes(14, 26) + "<ESC>" +
+                                 Codes(28, 254) + "<DEL>";
+    const std::string dotted = "." + Codes(1, 6) + "...." + Codes(11, 12) + "." +
+                               Codes(14, 26) + "." + Codes(28, 254) + ".";
+    EXPECT_EQ(Render(all, 256, 1, 0), expanded);
+    EXPECT_EQ(Render(all, 256, 1, 1), expanded) << "expansion wins over dots";
+    EXPECT_EQ(Render(all, 256, 0, 1), dotted);
+    EXPECT_EQ(Render(all, 256, 0, 0), all);
 }
 
 TEST(PrintRxstring, WritesExactlyLengthCharacters) {
@@ -73,7 +71,6 @@ struct MatchCase {
 class WildCard : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(WildCard, MatchesWhenTheEditGivesTheNameBack) {
-    fake::Reset();
     const MatchCase &c = GetParam();
     char name[64], pattern[64];
     std::strcpy(name, c.name);
@@ -97,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(WildCardSideEffect, BothTextsEndInCapitals) {
-    fake::Reset();
     char name[] = "abcd", pattern[] = "ab";
     EXPECT_EQ(WildCardCmp(name, pattern), 1);
     EXPECT_STREQ(name, "ABCD");
@@ -107,7 +103,6 @@ TEST(WildCardSideEffect, BothTextsEndInCapitals) {
 }
 
 TEST(WildCardLimits, APatternWithoutRoomForTheStarMatchesNothing) {
-    fake::Reset();
     std::string pattern(255, 'A');
     char name[] = "A";
     EXPECT_EQ(WildCardCmp(name, pattern.data()), 0);

@@ -112,7 +112,6 @@ TEST(Dump, ControlCharactersInNamesAndValues) {
 }
 
 TEST(DumpLimits, AtMost101VariablesAreWritten) {
-    fake::Reset();
     for (int i = 0; i < 150; ++i)
         fake::S().poolReplies.push_back({"V" + std::to_string(i), "x"});
     Dump d = RunDump({});
@@ -127,7 +126,6 @@ TEST(DumpLimits, AtMost101VariablesAreWritten) {
 }
 
 TEST(DumpLimits, TheWalkLooksAtNoMoreThan500Replies) {
-    fake::Reset();
     for (int i = 0; i < 600; ++i)
         fake::S().poolReplies.push_back({"V" + std::to_string(i), "x"});
     Dump d = RunDump({"NOSUCH"});
@@ -137,7 +135,6 @@ TEST(DumpLimits, TheWalkLooksAtNoMoreThan500Replies) {
 }
 
 TEST(DumpLimits, APoolThatNeverEndsStopsAtTheLimits) {
-    fake::Reset();
     fake::S().poolNeverEnds = true;
     EXPECT_EQ(RunDump({"-NOH"}).r.text, "101");
     EXPECT_EQ(fake::S().poolRequests, 101);

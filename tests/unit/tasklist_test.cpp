@@ -41,7 +41,6 @@ void ExpectSets(const std::vector<fake::PoolSet> &expected) {
 }
 
 TEST(TaskList, SetsTwoNPlusThreeVariablesInOrder) {
-    fake::Reset();
     auto list = MakeList(3);
     list[1] = {42, ""};  // identifier 42 is plain "42"; an empty title is empty
     fake::S().switchLists = {list};
@@ -59,7 +58,6 @@ TEST(TaskList, SetsTwoNPlusThreeVariablesInOrder) {
 }
 
 TEST(TaskList, ArgumentsMakeNoDifference) {
-    fake::Reset();
     fake::S().switchLists = {MakeList(2)};
     EntryResult none = Invoke(RXTASKLIST, {});
     auto setsNone = fake::S().poolSets;
@@ -67,7 +65,7 @@ TEST(TaskList, ArgumentsMakeNoDifference) {
     fake::S().switchLists = {MakeList(2)};
     EntryResult three = Invoke(RXTASKLIST, {"a", "b", "c"});
     EXPECT_EQ(none.text, three.text);
-    ASSERT_EQ(setsNone.size(), fake::S().poolSets.size());
+    ExpectSets(setsNone);
 }
 
 TEST(TaskList, TheSecondCountDecides) {
@@ -93,14 +91,12 @@ TEST(TaskList, AListThatGrowsBetweenTheQueriesIsReadAgain) {
 }
 
 TEST(TaskList, EmptySecondQuerySetsOnlyTheCounts) {
-    fake::Reset();
     fake::S().switchLists = {MakeList(4), {}};
     EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
     ExpectSets({{"ENTRY.0", "0"}, {"ENTRY.0", "0"}, {"PID.0", "0"}});
 }
 
 TEST(TaskList, FailedFirstQuerySetsNothing) {
-    fake::Reset();
     testing::internal::CaptureStderr();
     EntryResult r = Invoke(RXTASKLIST, {});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
@@ -111,7 +107,6 @@ TEST(TaskList, FailedFirstQuerySetsNothing) {
 }
 
 TEST(TaskList, UnavailableBlockSetsNothing) {
-    fake::Reset();
     fake::S().switchLists = {MakeList(3)};
     fake::S().failAllocAfter = 0;
     testing::internal::CaptureStderr();
@@ -122,7 +117,6 @@ TEST(TaskList, UnavailableBlockSetsNothing) {
 }
 
 TEST(TaskList, TitlesFillTheirField) {
-    fake::Reset();
     std::string longTitle(100, 't');
     fake::S().switchLists = {{{7, longTitle}}};
     Invoke(RXTASKLIST, {});
@@ -147,7 +141,6 @@ TEST(TaskList, MoreThanAThousandEntries) {
 }
 
 TEST(TaskList, SixteenBitListHoldsOnlySixteenBitPids) {
-    fake::Reset();
     fake::S().switchLists = {{{70000, "big"}, {65535, "edge"}}};
     EntryResult r = Invoke(RXTASKLIST, {});
     if (wren::kIs16) {

@@ -16,7 +16,6 @@ constexpr const char *kEditName = wren::kIs16 ? "Dos16EditName" : "DosEditName";
 constexpr const char *kFSAttach = wren::kIs16 ? "DosQFSAttach" : "DosQueryFSAttach";
 
 TEST(Wildcard, HandsBothTextsToTheSystemAndReturnsItsAnswer) {
-    fake::Reset();
     fake::S().editName = [](const char *, const char *, char *target, std::uint32_t) {
         std::strcpy(target, "readme.bak");
         return APIRET32{0};
@@ -33,7 +32,6 @@ TEST(Wildcard, HandsBothTextsToTheSystemAndReturnsItsAnswer) {
 }
 
 TEST(Wildcard, OmittedAndLongArgumentsReachTheSystemAsText) {
-    fake::Reset();
     Invoke(RXWILDCARD, {std::nullopt, ""});
     std::string longName(10000, 'n');
     Invoke(RXWILDCARD, {longName, "*"});
@@ -76,7 +74,6 @@ TEST(FileSystem, ReadsTheDriverNameFromTheBuildsLayout) {
 }
 
 TEST(FileSystem, AnyTwoCharactersReachTheSystem) {
-    fake::Reset();
     Invoke(RXQUERYFILESYSTEM, {std::string("Q\0", 2)});
     Invoke(RXQUERYFILESYSTEM, {"zz"});
     EXPECT_EQ(fake::CountCalls(kFSAttach), 2u);
