@@ -16,7 +16,7 @@ for tool in strace valgrind ps; do
     pkg=$tool; [ "$tool" = ps ] && pkg=procps
     command -v "$tool" >/dev/null || { apt-get update -q && apt-get install -y -q "$pkg"; } >/dev/null
 done
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWREN_TESTS=OFF >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 regutil=$(dirname "$(find /usr/lib -name libregutil.so | head -n 1)")
 export LD_LIBRARY_PATH="$build/lib:$regutil"
@@ -128,7 +128,7 @@ sleepers=()
     echo
     echo "- machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), Linux $(uname -r)"
     echo "- interpreter: $(regina -v 2>&1 | head -n 1)"
-    echo "- build: Release, \`$build\`"
+    echo "- build: Release, in \`build-bench/\` of the checkout"
     echo
     echo "| # | what | measured | against | ratio (wall) | ratio (instructions) | goal | |"
     echo "|---|---|---|---|---|---|---|---|"

@@ -21,4 +21,12 @@ readelf -d "$prefix/bin/pilot16" | grep -qE 'R(UN)?PATH' && fail "pilot16 keeps 
 LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$prefix/share/doc/wren/examples" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the installed files"
 "$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
+
+# Configured without the tests (no GoogleTest needed) and with a library
+# directory of the user's: both hold.
+top=$(cd "$SRC/../.." && pwd)
+cmake -S "$top" -B "$work/plain" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_LIBDIR=lib64 >"$work/plain.log" 2>&1 ||
+    fail "configure without tests: $(tail -n 5 "$work/plain.log")"
+grep -q '^CMAKE_INSTALL_LIBDIR:PATH=lib64$' "$work/plain/CMakeCache.txt" || fail "CMAKE_INSTALL_LIBDIR=lib64 was not kept"
+[ -e "$work/plain/tests" ] && fail "tests configured with BUILD_TESTING=OFF"
 exit 0
