@@ -5,7 +5,7 @@
 # has them all. "bootstrap.sh fuzz" adds clang and its fuzzing runtime.
 set -euo pipefail
 packages=(regina-rexx libregina3-dev g++ make cmake libgtest-dev googletest
-          util-linux procps binutils strace mandoc dpkg-dev)
+          ninja-build util-linux procps binutils strace mandoc dpkg-dev)
 for extra in "$@"; do
     case $extra in
         fuzz) packages+=(clang libclang-rt-dev) ;;

@@ -31,7 +31,8 @@ for i in "${!targets[@]}"; do
     t=${targets[$i]}
     if ! wait "${pids[$i]}"; then
         status=1
-        echo "fuzz_$t: FAILED, see $findings/$t/log" >&2
+        echo "fuzz_$t: FAILED; the end of its log:" >&2
+        tail -n 40 "$findings/$t/log" >&2
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/$t/log")
     echo "fuzz_$t: ${runs:-0} executions in ${seconds}s"
