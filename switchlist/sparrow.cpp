@@ -1,7 +1,6 @@
 // sparrow: prints the switch list, one line an entry: the process id with
 // five digits and the title. Takes no arguments; always exits 0.
 #include <cstdio>
-#include <cstring>
 
 #include "os2_services.h"
 #include "reader.h"
@@ -18,11 +17,8 @@ int main() {
         std::printf("%s", kListError);
         return 0;
     }
-    const SWBLOCK16 *List = list.block;
-    const std::size_t Count = list.count;
-
-    for (std::size_t i = 0; i < Count; ++i) {
-        const SWENTRY16 entry = SwEntryAt(List, i);
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const SWENTRY16 entry = SwEntryAt(list.block, i);
         char title[sizeof entry.swctl.szSwtitle + 1];
         SwTitle(entry, title);
         std::printf("%5.5li %s \n", static_cast<long>(std::uint32_t{entry.swctl.idProcess}),

@@ -32,17 +32,17 @@ struct DecimalValue {
 
 // Sets one variable of the calling program by symbolic name, on its own
 // copy of the request block.
-PoolRc SetRexxVar(SHVBLOCK RexxVar, const char *Name, const char *Value) {
-    RexxVar.shvcode = RXSHV_SYSET;
-    RexxVar.shvret = 0;
-    RexxVar.shvnext = nullptr;
-    MAKERXSTRING(RexxVar.shvname, const_cast<char *>(Name), std::strlen(Name));
-    MAKERXSTRING(RexxVar.shvvalue, const_cast<char *>(Value), std::strlen(Value));
-    RexxVar.shvvaluelen = std::strlen(Value);
+PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
+    block.shvcode = RXSHV_SYSET;
+    block.shvret = 0;
+    block.shvnext = nullptr;
+    MAKERXSTRING(block.shvname, const_cast<char *>(name), std::strlen(name));
+    MAKERXSTRING(block.shvvalue, const_cast<char *>(value), std::strlen(value));
+    block.shvvaluelen = std::strlen(value);
     if constexpr (kIs16)
-        return RXVAR(&RexxVar);
+        return RXVAR(&block);
     else
-        return static_cast<PoolRc>(RexxPoolRequest(&RexxVar));
+        return static_cast<PoolRc>(RexxPoolRequest(&block));
 }
 
 WREN_ROUTINE(RxTaskList) {

@@ -53,52 +53,46 @@ bool Sink::Commit() {
     return ok_;
 }
 
-void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t CharExpand,
-                std::uint16_t DotTranslate) {
+void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t expand,
+                std::uint16_t dots) {
     if (text == nullptr)
         return;
-    const bool replacing = CharExpand != 0 || DotTranslate != 0;
+    const bool replacing = expand != 0 || dots != 0;
     for (std::uint32_t index = 0; index < length; ++index) {
-        const char one_char = text[index];
+        const char one = text[index];
         const char *replacement =
-            replacing ? Mnemonic(static_cast<unsigned char>(one_char)) : nullptr;
+            replacing ? Mnemonic(static_cast<unsigned char>(one)) : nullptr;
         if (replacement == nullptr)
-            sink.Put(&one_char, 1);
-        else if (CharExpand != 0)
+            sink.Put(&one, 1);
+        else if (expand != 0)
             sink.Put(replacement, std::strlen(replacement));
         else
             sink.Put(".", 1);
     }
 }
 
-void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t CharExpand,
-                    std::uint16_t DotTranslate, FILE *out) {
+void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,
+                    std::uint16_t dots, FILE *out) {
     if (length == 0)
         return;
     Sink sink(out);
-    RenderText(sink, string.strptr, length, CharExpand, DotTranslate);
+    RenderText(sink, string.strptr, length, expand, dots);
 }
 
 std::int16_t WildCardCmp(char *Source, char *SourceWildCard) {
-    char WildCard[256];
-    char WorkString[256];
-    const std::uint16_t WorkStringLength = sizeof WorkString;
-    const std::uint16_t EditLevel = 1;
-    std::int16_t Match = 0;
-
     AsciiUpperInPlace(SourceWildCard);
     AsciiUpperInPlace(Source);
-    // A pattern that leaves no room for the "*" matches nothing.
+    // The pattern with a "*" behind it, so that the rest of the name is
+    // kept; a pattern that leaves no room for the "*" matches nothing.
+    char pattern[256];
     const std::size_t length = std::strlen(SourceWildCard);
-    if (length + 2 > sizeof WildCard)
+    if (length + 2 > sizeof pattern)
         return 0;
-    std::memcpy(WildCard, SourceWildCard, length);
-    WildCard[length] = '*';
-    WildCard[length + 1] = '\0';
-
-    if (Dos16EditName(EditLevel, Source, WildCard, WorkString, WorkStringLength) != 0)
+    std::memcpy(pattern, SourceWildCard, length);
+    pattern[length] = '*';
+    pattern[length + 1] = '\0';
+    char edited[256];
+    if (Dos16EditName(1, Source, pattern, edited, sizeof edited) != NO_ERROR)
         return 0;
-    if (std::strcmp(Source, WorkString) == 0)
-        Match = 1;
-    return Match;
+    return std::strcmp(Source, edited) == 0 ? 1 : 0;
 }

@@ -35,14 +35,14 @@ private:
 
 // Renders length characters of text into sink, in the mode the flags
 // select (see print_RXSTRING).
-void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t CharExpand,
-                std::uint16_t DotTranslate);
+void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t expand,
+                std::uint16_t dots);
 
-// Writes length characters of string to out: with CharExpand set, eight
-// control characters as mnemonics; else with DotTranslate set, those
-// eight as "."; else every character unchanged.
-void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t CharExpand,
-                    std::uint16_t DotTranslate, FILE *out);
+// Writes length characters of string to out: with expand set, eight
+// control characters as mnemonics; else with dots set, those eight as
+// "."; else every character unchanged.
+void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,
+                    std::uint16_t dots, FILE *out);
 
 // 1 when editing Source with SourceWildCard and a final "*" gives Source
 // back, else 0. Turns the letters a to z of both texts into capitals, in

@@ -39,52 +39,48 @@ HeapText CopyText(std::string_view text) {
 }
 
 struct Options {
-    std::uint16_t NoHeader = 0;
-    std::uint16_t PutInFile = 0;
-    HeapText FileName;
-    const char *FileMode = "w";
-    std::uint16_t ExcludeVars = 0;
-    HeapText ExcludeCard;
-    std::uint16_t WildCardUsed = 0;
-    HeapText WildCard;
-    std::uint16_t NoZeroVars = 0;
-    std::uint16_t CharExpand = 1;
-    std::uint16_t DotTranslate = 0;
+    bool noSummary = false;
+    bool toFile = false;
+    HeapText fileName;
+    const char *fileMode = "w";
+    HeapText excludePattern;  // null: nothing excluded
+    HeapText includePattern;  // null: everything included
+    bool skipEmpty = false;
+    std::uint16_t expandControls = 1;
+    std::uint16_t dotControls = 0;
     FILE *out = stdout;
 };
 
 // Reads one argument into the options; false when memory ran out.
-bool ReadArgument(std::string_view WildCardBuf, Options &o) {
-    const std::string_view fileparm = WildCardBuf.substr(0, 3);
-    const std::string_view rest = WildCardBuf.substr(fileparm.size());
-    if (EqualsIgnoringAsciiCase(fileparm, "-F:")) {
-        o.FileName = CopyText(rest);
-        o.PutInFile = 1;
-        o.NoHeader = 1;
-        return o.FileName != nullptr;
+bool ReadArgument(std::string_view argument, Options &o) {
+    const std::string_view prefix = argument.substr(0, 3);
+    const std::string_view rest = argument.substr(prefix.size());
+    if (EqualsIgnoringAsciiCase(prefix, "-F:")) {
+        o.fileName = CopyText(rest);
+        o.toFile = true;
+        o.noSummary = true;
+        return o.fileName != nullptr;
     }
-    if (EqualsIgnoringAsciiCase(fileparm, "-X:")) {
-        o.ExcludeCard = CopyText(rest);
-        o.ExcludeVars = 1;
-        return o.ExcludeCard != nullptr;
+    if (EqualsIgnoringAsciiCase(prefix, "-X:")) {
+        o.excludePattern = CopyText(rest);
+        return o.excludePattern != nullptr;
     }
-    if (EqualsIgnoringAsciiCase(WildCardBuf, "-NOH")) {
-        o.NoHeader = 1;
-    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-APP")) {
-        o.FileMode = "a";
-    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-NOZ")) {
-        o.NoZeroVars = 1;
-    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-ERR")) {
+    if (EqualsIgnoringAsciiCase(argument, "-NOH")) {
+        o.noSummary = true;
+    } else if (EqualsIgnoringAsciiCase(argument, "-APP")) {
+        o.fileMode = "a";
+    } else if (EqualsIgnoringAsciiCase(argument, "-NOZ")) {
+        o.skipEmpty = true;
+    } else if (EqualsIgnoringAsciiCase(argument, "-ERR")) {
         o.out = stderr;
-    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-DOT")) {
-        o.DotTranslate = 1;
-        o.CharExpand = 0;
-    } else if (EqualsIgnoringAsciiCase(WildCardBuf, "-NCX")) {
-        o.CharExpand = 0;
+    } else if (EqualsIgnoringAsciiCase(argument, "-DOT")) {
+        o.dotControls = 1;
+        o.expandControls = 0;
+    } else if (EqualsIgnoringAsciiCase(argument, "-NCX")) {
+        o.expandControls = 0;
     } else {
-        o.WildCard = CopyText(WildCardBuf);
-        o.WildCardUsed = 1;
-        return o.WildCard != nullptr;
+        o.includePattern = CopyText(argument);
+        return o.includePattern != nullptr;
     }
     return true;
 }
@@ -93,9 +89,9 @@ bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
     for (std::int32_t count = 0; count < ac; ++count) {
         if (av[count].strlength == 0 || av[count].strptr == nullptr)
             continue;
-        std::string_view WildCardBuf(av[count].strptr, av[count].strlength);
-        WildCardBuf = WildCardBuf.substr(0, WildCardBuf.find('\0'));
-        if (!ReadArgument(WildCardBuf, o))
+        std::string_view argument(av[count].strptr, av[count].strlength);
+        argument = argument.substr(0, argument.find('\0'));
+        if (!ReadArgument(argument, o))
             return false;
     }
     return true;
@@ -106,23 +102,23 @@ bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
 bool Wanted(const char *name, std::size_t nameLength, std::uint32_t valueLength,
             const Options &o) {
     char scratch[kNameCapacity + 1];
-    if (o.WildCardUsed) {
+    if (o.includePattern) {
         std::memcpy(scratch, name, nameLength + 1);
-        if (WildCardCmp(scratch, o.WildCard.get()) == 0)
+        if (WildCardCmp(scratch, o.includePattern.get()) == 0)
             return false;
     }
-    if (o.ExcludeVars) {
+    if (o.excludePattern) {
         std::memcpy(scratch, name, nameLength + 1);
-        if (WildCardCmp(scratch, o.ExcludeCard.get()) != 0)
+        if (WildCardCmp(scratch, o.excludePattern.get()) != 0)
             return false;
     }
-    return !(o.NoZeroVars && valueLength == 0);
+    return !(o.skipEmpty && valueLength == 0);
 }
 
 // Where the lines go, as the write-error message names it.
 const char *Destination(const Options &o) {
-    if (o.PutInFile)
-        return o.FileName.get();
+    if (o.toFile)
+        return o.fileName.get();
     return o.out == stderr ? "<standard error>" : "<standard output>";
 }
 
@@ -135,7 +131,7 @@ void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Dest
 bool WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t valueLength,
                const Options &o) {
     Sink line(o.out);
-    RenderText(line, block.shvname.strptr, nameLength, o.CharExpand, o.DotTranslate);
+    RenderText(line, block.shvname.strptr, nameLength, o.expandControls, o.dotControls);
     line.Put(" = ", 3);
     if (block.shvret & RXSHV_MEMFL) {
         line.Flush();  // the message follows what is written, also with -ERR
@@ -145,7 +141,7 @@ bool WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t va
         return line.Commit();
     }
     line.Put("\"", 1);
-    RenderText(line, block.shvvalue.strptr, valueLength, o.CharExpand, o.DotTranslate);
+    RenderText(line, block.shvvalue.strptr, valueLength, o.expandControls, o.dotControls);
     line.Put("\"\n", 2);
     return line.Commit();
 }
@@ -214,13 +210,13 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
         std::fputs(kMemoryError, stderr);
         return 0;
     }
-    if (o.PutInFile) {
-        FILE *file = std::fopen(o.FileName.get(), o.FileMode);
+    if (o.toFile) {
+        FILE *file = std::fopen(o.fileName.get(), o.fileMode);
         if (file == nullptr) {
             std::fprintf(stderr, "***REXXDUMP: Error opening REXXfile, file=%s\n",
-                         o.FileName.get());
+                         o.fileName.get());
             // Standard output even after -ERR; NoHeader stays set.
-            o.PutInFile = 0;
+            o.toFile = false;
             o.out = stdout;
         } else {
             // Unbuffered: each line goes to the file in one write, so what
@@ -231,7 +227,7 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     }
     bool failed = false;
     std::int32_t count = WalkPool(buffer.get(), o, &failed);
-    if (!o.NoHeader && !failed) {
+    if (!o.noSummary && !failed) {
         if (std::fprintf(o.out, "REXXDUMP complete, total variables = %lu\n",
                          static_cast<unsigned long>(count)) < 0 ||
             std::fflush(o.out) != 0) {
@@ -239,7 +235,7 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
             failed = true;
         }
     }
-    if (o.PutInFile && std::fclose(o.out) != 0 && !failed)
+    if (o.toFile && std::fclose(o.out) != 0 && !failed)
         ReportWriteError(o);
     return static_cast<std::uint32_t>(count);
 }
