@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_report.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -212,13 +213,7 @@ std::string InPrivateMounts(const std::function<bool(const std::string &dir)> &a
             answer = FSAttach::Query32("D:") + "/" + FSAttach::Query16("D:");
         _exit(write(ends[1], answer.data(), answer.size()) >= 0 ? 0 : 1);
     }
-    close(ends[1]);
-    std::string answer;
-    char chunk[256];
-    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;)
-        answer.append(chunk, static_cast<std::size_t>(n));
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
+    std::string answer = ReadChildReport(ends, child);
     rmdir((dir + "/x").c_str());
     rmdir(dir.c_str());
     return answer;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "child_report.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -278,14 +279,7 @@ TEST_F(DumpFile, ADiskThatFillsUpCountsOnlyTheLinesItHolds) {
         std::string result = r.text + "\n";
         _exit(write(ends[1], result.data(), result.size()) > 0 ? 0 : 1);
     }
-    close(ends[1]);
-    std::string report;
-    char chunk[512];
-    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;)
-        report.append(chunk, static_cast<std::size_t>(n));
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
-    std::istringstream answer(report);
+    std::istringstream answer(ReadChildReport(ends, child));
     std::string result, message;
     std::getline(answer, message);
     std::getline(answer, result);
