@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
  task list.")
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Dependencies from what the binaries link (libregina3, the C++ runtime,
-# libc), as dpkg-shlibdeps finds them.
+# Dependencies from what the binaries link (the C++ runtime, libc), as
+# dpkg-shlibdeps finds them, and one of the two interpreters, which the
+# libraries and pilot16 find in the process instead of linking.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libregina3 | oorexx")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries are interpreter plug-ins that nothing links against, so
 # the package declares no shared libraries for others to depend on.

@@ -7,6 +7,7 @@
 #include <rexxsaa.h>
 
 #include <cstdint>
+#include <string>
 
 // The exported entry as Regina calls it (RexxFunctionHandler).
 #define WREN_ENTRY(name) \
@@ -34,6 +35,12 @@ std::int16_t RXVAR(PSHVBLOCK block);
 // is none.
 APIRET RexxPoolRequest(PSHVBLOCK block);
 PVOID RexxResultMemory(ULONG size);
+
+// For a program that embeds the interpreter (pilot16): loads the
+// interpreter's library into the process, so that REXXSAA and the function
+// libraries reach that interpreter. False, with the loader's message in
+// error, when it does not load.
+bool LoadInterpreter(const char *library, std::string &error);
 
 // Interpreter start in the 16-bit form: counts and call type are 16 bits
 // wide and the value comes back as a 16-bit signed number.

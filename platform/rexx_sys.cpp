@@ -1,12 +1,65 @@
+// The interpreter's entries, looked up in the process at their first use
+// instead of linked: a library then takes them from whichever interpreter
+// loaded it (Regina or ooRexx) and pulls no second one into the process.
+// Where the process holds no interpreter, each answers as a failed service
+// would: the pool is not available, there is no memory, nothing starts.
+#include <dlfcn.h>
+
+#include <atomic>
+#include <string>
+
 #include "rexx_sys.h"
 
 namespace plat {
 namespace {
 
+using PoolEntry = APIRET(APIENTRY *)(PSHVBLOCK);
+using MemoryEntry = PVOID(APIENTRY *)(ULONG);
+using StartEntry = APIRET(APIENTRY *)(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT,
+                                       PSHORT, PRXSTRING);
+
+// Found once and kept; not found is asked again, since a program may load
+// its interpreter after a first call (pilot16 loads it before any).
+template <typename Entry>
+Entry Resolve(std::atomic<Entry> &found, const char *name) {
+    Entry entry = found.load(std::memory_order_acquire);
+    if (entry == nullptr) {
+        entry = reinterpret_cast<Entry>(dlsym(RTLD_DEFAULT, name));
+        if (entry != nullptr)
+            found.store(entry, std::memory_order_release);
+    }
+    return entry;
+}
+
+std::atomic<PoolEntry> gPool{nullptr};
+std::atomic<MemoryEntry> gMemory{nullptr};
+std::atomic<StartEntry> gStart{nullptr};
+
+APIRET InterpretersPool(PSHVBLOCK block) {
+    PoolEntry entry = Resolve(gPool, "RexxVariablePool");
+    return entry != nullptr ? entry(block) : RXSHV_NOAVL;
+}
+
+PVOID InterpretersMemory(ULONG size) {
+    MemoryEntry entry = Resolve(gMemory, "RexxAllocateMemory");
+    return entry != nullptr ? entry(size) : nullptr;
+}
+
+// RexxStart's value for a failure during initialization.
+constexpr APIRET kNotStarted = static_cast<APIRET>(-3);
+
+APIRET InterpretersStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
+                         LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
+    StartEntry entry = Resolve(gStart, "RexxStart");
+    if (entry == nullptr)
+        return kNotStarted;
+    return entry(argc, argv, name, instore, envname, calltype, exits, retcode, result);
+}
+
 constexpr RexxCalls kRealRexx = {
-    .variablePool = RexxVariablePool,
-    .allocateMemory = RexxAllocateMemory,
-    .start = RexxStart,
+    .variablePool = InterpretersPool,
+    .allocateMemory = InterpretersMemory,
+    .start = InterpretersStart,
 };
 RexxCalls gRexx = kRealRexx;
 
@@ -19,3 +72,11 @@ void ResetRexx() { gRexx = kRealRexx; }
 
 APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block); }
 PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }
+
+bool LoadInterpreter(const char *library, std::string &error) {
+    if (plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL) != nullptr)
+        return true;
+    const char *message = plat::Sys().dlerror();
+    error = message != nullptr ? message : library;
+    return false;
+}

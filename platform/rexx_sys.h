@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rexx_iface.h"
+#include "sys.h"
 
 namespace plat {
 

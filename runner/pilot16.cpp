@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "list.h"
@@ -85,6 +86,18 @@ void LoadLibraries(const char *dlls) {
     });
 }
 
+// The interpreter to run the macro: Regina unless PILOT16_INTERPRETER
+// names another, as "oorexx" or as the file name or path of an
+// interpreter's library that has the SAA entries.
+const char *InterpreterLibrary() {
+    const char *chosen = std::getenv("PILOT16_INTERPRETER");
+    if (chosen == nullptr || *chosen == '\0' || std::strcmp(chosen, "regina") == 0)
+        return "libregina.so.3";
+    if (std::strcmp(chosen, "oorexx") == 0)
+        return "librexx.so.4";
+    return chosen;
+}
+
 bool IsFile(const char *path) {
     struct stat st {};
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
@@ -128,6 +141,14 @@ int main(int argc, char **argv) {
     argument.strptr = joined;
     argument.strlength = joined != nullptr ? std::strlen(joined) : 0;
 
+    // The interpreter first: the function libraries take its entries.
+    const char *interpreter = InterpreterLibrary();
+    if (std::string error; !LoadInterpreter(interpreter, error)) {
+        std::fprintf(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter,
+                     error.c_str());
+        SysFree(joined);
+        return 1;
+    }
     if (dlls != nullptr)
         LoadLibraries(dlls);
 

@@ -10,7 +10,7 @@ deb=$(ls "$work"/*.deb | head -n 1)
 arch=$(gcc -print-multiarch)
 dpkg-deb -I "$deb" >"$work/info"
 grep -q '^ Package: wren-rexx$' "$work/info" || fail "package name"
-grep -qE '^ Depends: .*libregina3' "$work/info" || fail "no dependency on libregina3"
+grep -qE '^ Depends: .*libregina3 \| oorexx' "$work/info" || fail "no dependency on one of the interpreters"
 grep -qE '^ Depends: .*libstdc\+\+6' "$work/info" || fail "no dependency on the C++ runtime"
 grep -q '^ Description: OS/2 REXX utility functions' "$work/info" || fail "description"
 grep -q 'triggers' "$work/info" || fail "no ldconfig trigger"

@@ -62,4 +62,11 @@ for macro in "$there" ./missing.rexx; do
     esac
     [ "$(cat "$work/err")" = "$expected" ] || fail "start failure: '$(cat "$work/err")'"
 done
+
+# An interpreter whose library does not load: said, exit 1, nothing run.
+FAKE_NO_INTERPRETER=1 PILOT16_INTERPRETER=oorexx "$pilot" ./m.rexx >"$work/out" 2>"$work/err"; status=$?
+[ "$status" = 1 ] || fail "no interpreter: exit $status, expected 1"
+[ "$(cat "$work/err")" = "pilot16: cannot load the interpreter librexx.so.4: librexx.so.4: cannot open shared object file" ] ||
+    fail "no interpreter: '$(cat "$work/err")'"
+[ -s "$work/out" ] && fail "no interpreter: the macro ran"
 exit 0

@@ -4,6 +4,7 @@
 //                        entries with pids 1..N and titles "prog N"
 //   FAKE_ALLOC_FAIL_AFTER  the heap refuses every request after N
 //   FAKE_START_VALUE     what REXXSAA answers (default 0)
+//   FAKE_NO_INTERPRETER  the interpreter's library does not load
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,13 @@ struct FromEnvironment {
 } gFromEnvironment;
 
 }  // namespace
+
+bool LoadInterpreter(const char *library, std::string &error) {
+    if (std::getenv("FAKE_NO_INTERPRETER") == nullptr)
+        return true;
+    error = std::string(library) + ": cannot open shared object file";
+    return false;
+}
 
 std::int16_t REXXSAA(std::int16_t, PRXSTRING argv, const char *macro, PRXSTRING, const char *,
                      std::int16_t, PRXSYSEXIT, std::int16_t *, PRXSTRING) {

@@ -32,7 +32,9 @@ inline void Reset(std::vector<std::pair<std::string, std::string>> vars = {}) {
 
 }  // namespace recorder
 
-extern "C" APIRET APIENTRY RexxVariablePool(PSHVBLOCK b) {
+// Exported from the test program, so that the platform finds it in the
+// process ahead of the interpreter's.
+extern "C" __attribute__((visibility("default"))) APIRET APIENTRY RexxVariablePool(PSHVBLOCK b) {
     recorder::lastRequest = *b;
     if (recorder::unavailable)
         return RXSHV_NOAVL;

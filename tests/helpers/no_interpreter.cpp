@@ -1,0 +1,53 @@
+// no_interpreter LIBDIR: loads the three function libraries into a process
+// that holds no REXX interpreter and calls their entries; each must answer
+// as for a failed interpreter service, never crash. Prints one line a call.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#define INCL_REXXSAA
+#include <rexxsaa.h>
+
+namespace {
+
+// Calls NAME of LIBRARY with one argument and a result buffer of the size
+// given; prints what came back.
+void Call(void *library, const char *name, const char *argument, ULONG resultSize) {
+    auto *entry = reinterpret_cast<RexxFunctionHandler *>(dlsym(library, name));
+    if (entry == nullptr) {
+        std::printf("%s: not exported\n", name);
+        return;
+    }
+    char buffer[256] = {};
+    RXSTRING result{resultSize, buffer};
+    RXSTRING arg{std::char_traits<char>::length(argument), const_cast<char *>(argument)};
+    APIRET rc = entry(name, argument[0] != '\0' ? 1 : 0, &arg, "SESSION", &result);
+    std::printf("%s: returns %lu, result [%.*s]\n", name, static_cast<unsigned long>(rc),
+                static_cast<int>(result.strlength), result.strptr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: no_interpreter LIBDIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    void *wren32 = dlopen((dir + "/libwren32.so").c_str(), RTLD_NOW);
+    void *heron16 = dlopen((dir + "/libheron16.so").c_str(), RTLD_NOW);
+    if (wren32 == nullptr || heron16 == nullptr) {
+        std::printf("load: %s\n", dlerror());
+        return 1;
+    }
+    Call(wren32, "WRENTEST", "", 256);
+    Call(wren32, "RXWILDCARD", "", 256);
+    // Too small a buffer: the interpreter would give memory; there is none.
+    Call(wren32, "RXADDFH", "0", 4);
+    Call(heron16, "REXXDUMP", "-NOH", 256);
+    std::fflush(stdout);
+    std::printf("pid %ld\n", static_cast<long>(getpid()));
+    return 0;
+}
