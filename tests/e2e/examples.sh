@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Every example macro, run as a user would run it, so that none rots.
-# EXAMPLES may name another copy of them (an installed one).
+# Every example macro, run as a user would run it (regina ./m.rexx, or
+# with RUNNER=oorexx ooRexx's rexx m.rexx), so that none rots; the demo
+# under pilot16 on the same interpreter. EXAMPLES may name another copy of
+# them (an installed one).
 source "$(dirname "$0")/lib.sh"
 examples=${EXAMPLES:-$SRC/../../examples}
-rexx() { ( close_stray_fds; exec regina "$@" ); }
-export LD_LIBRARY_PATH=${LIBDIR:-$BUILD/lib}
+interpreter=(regina)
+export PILOT16_INTERPRETER=regina
+if [ "$runner" = oorexx ]; then
+    interpreter=("$OOREXX")
+    PILOT16_INTERPRETER=oorexx
+fi
+rexx() { ( close_stray_fds; exec "${interpreter[@]}" "$@" ); }
+LD_LIBRARY_PATH=${LIBDIR:-$BUILD/lib}${oorexx_lib:+:$oorexx_lib}
+export LD_LIBRARY_PATH
 
 # raise_handles: from a known limit, by 100.
 out=$( ulimit -Sn 1024; ulimit -Hn 4096; rexx "$examples/raise_handles.rexx" 100 )

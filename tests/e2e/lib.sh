@@ -1,7 +1,10 @@
-# Helpers for the end-to-end tests: run a macro under regina (or pilot16)
+# Helpers for the end-to-end tests: run a macro under an interpreter
 # against the built libraries and compare what it prints.
-#   BUILD  the build directory (set by CTest)
-#   SRC    the e2e source directory (set by CTest)
+#   BUILD   the build directory (set by CTest)
+#   SRC     the e2e source directory (set by CTest)
+#   RUNNER  regina (default), oorexx (ooRexx's rexx), pilot16 (on Regina)
+#           or pilot16-oorexx
+#   OOREXX  ooRexx's rexx program, for the two ooRexx runners
 set -u
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,21 +19,34 @@ close_stray_fds() {
     return 0
 }
 
+runner=${RUNNER:-regina}
+oorexx_lib=
+case $runner in
+    oorexx | pilot16-oorexx) oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd) ;;
+esac
+
+# The library search path for the runner: the built libraries, and the
+# interpreter's own for pilot16 on ooRexx.
+search_path() { echo "$BUILD/lib${oorexx_lib:+:$oorexx_lib}"; }
+
 # run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to
-# ERR, under regina or, with RUNNER=pilot16, under pilot16 with the
-# libraries preloaded.
+# ERR, under the runner; pilot16 preloads the libraries.
 run_rexx() {
     local out=$1 err=$2
     shift 2
-    local runner=(regina)
-    if [ "${RUNNER:-regina}" = pilot16 ]; then
-        # pilot16 takes an argument that begins with "/" for a switch, so
-        # the macro is named by a relative path.
-        runner=("$BUILD/bin/pilot16" -Lwren16,wren32,heron16)
-        set -- "$(realpath --relative-to=. "$1")" "${@:2}"
-    fi
-    ( close_stray_fds; LD_LIBRARY_PATH="$BUILD/lib" exec "${runner[@]}" "$@" ) \
-        >"$out" 2>"$err"
+    local command=(regina)
+    case $runner in
+        oorexx) command=("$OOREXX") ;;
+        pilot16 | pilot16-oorexx)
+            # pilot16 takes an argument that begins with "/" for a switch, so
+            # the macro is named by a relative path.
+            command=("$BUILD/bin/pilot16" -Lwren16,wren32,heron16)
+            set -- "$(realpath --relative-to=. "$1")" "${@:2}" ;;
+    esac
+    local interpreter=regina
+    [ "$runner" = pilot16-oorexx ] && interpreter=oorexx
+    ( close_stray_fds; LD_LIBRARY_PATH=$(search_path) PILOT16_INTERPRETER=$interpreter \
+        exec "${command[@]}" "$@" ) >"$out" 2>"$err"
 }
 
 # expect_output NAME ACTUAL EXPECTED-FILE

@@ -3,7 +3,10 @@
 # libraries it preloads, and its exit codes.
 source "$(dirname "$0")/lib.sh"
 pilot="$BUILD/bin/pilot16"
-export LD_LIBRARY_PATH="$BUILD/lib"
+export LD_LIBRARY_PATH=$(search_path)
+# RUNNER=pilot16-oorexx: the same on ooRexx.
+export PILOT16_INTERPRETER=regina
+[ "$runner" = pilot16-oorexx ] && PILOT16_INTERPRETER=oorexx
 
 # expect_run NAME EXPECTED-EXIT EXPECTED-OUTPUT-FILE COMMAND...
 expect_run() {
@@ -40,7 +43,11 @@ expect_run "L first" 0 "$work/joined" "$pilot" -Lwren32,nosuch "$macro" a "b c" 
 expect_run "L between, slash form" 0 "$work/joined" "$pilot" "$macro" a /Lwren32,nosuch "b c" d
 sed 's/line: 1$/line: 3/' "$work/joined" >"$work/joined3"
 expect_run "a run of commas is one separator" 0 "$work/joined3" "$pilot" "$macro" a "b c" d /L,wren32,,nosuch
-printf "arguments: 0 omitted: 1\nargument: []\nwren32 loaded: 0\ncommas in the command line: 0\n" >"$work/none"
+# The one empty argument pilot16 passes: Regina counts no argument,
+# ooRexx one that is omitted.
+given=0
+[ "$PILOT16_INTERPRETER" = oorexx ] && given=1
+printf "arguments: %s omitted: 1\nargument: []\nwren32 loaded: 0\ncommas in the command line: 0\n" "$given" >"$work/none"
 expect_run "no macro arguments, lower-case l and other switches vanish" 0 "$work/none" \
     "$pilot" "$macro" -lwren32 -x /Q
 printf "arguments: 1 omitted: 0\nargument: [1 2 3 4 5 6 7 8 9 10]\nwren32 loaded: 0\ncommas in the command line: 0\n" >"$work/ten"
@@ -58,6 +65,7 @@ echo "not a library" >"$work/decoy/libwren32.so"
 printf "call RxFuncAdd 'WRENTEST', 'wren32', 'WRENTEST'\nsay WRENTEST() > 0\n" >"$work/preload.rexx"
 rel=$(realpath --relative-to=. "$work")
 for search in "" "$work/decoy"; do
+    [ -n "$oorexx_lib" ] && search=${search:+$search:}$oorexx_lib
     out=$(LD_LIBRARY_PATH="$search" "$pilot" "$rel/preload.rexx" "-L$rel/modules/libwren32.so" 2>&1)
     [ "$out" = 1 ] || fail "preloaded by path, search path '$search': $out"
 done
