@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # The Debian package: its control data and contents, and its programs and
 # libraries at work, unpacked into a temporary directory (never installed
-# system-wide).
+# system-wide); with LINTIAN=yes, Debian's checker finds no error and no
+# warning in it.
 source "$(dirname "$0")/lib.sh"
-( cd "$work" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" >cpack.log 2>&1 ) \
-    || fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
-deb=$(ls "$work"/*.deb | head -n 1)
+top=$(cd "$SRC/../.." && pwd)
+deb=$("$top/packaging/make-deb.sh" "$BUILD" "$work" 2>"$work/make-deb.log") ||
+    fail "make-deb.sh failed: $(tail -n 20 "$work/make-deb.log")"
 [ -f "$deb" ] || fail "no package"
 arch=$(gcc -print-multiarch)
 dpkg-deb -I "$deb" >"$work/info"
 grep -q '^ Package: wren-rexx$' "$work/info" || fail "package name"
-grep -qE '^ Depends: .*libregina3 \| oorexx' "$work/info" || fail "no dependency on one of the interpreters"
+grep -qE '^ Depends: libregina3 \| oorexx, ' "$work/info" || fail "no dependency on one of the interpreters"
 grep -qE '^ Depends: .*libstdc\+\+6' "$work/info" || fail "no dependency on the C++ runtime"
 grep -q '^ Description: OS/2 REXX utility functions' "$work/info" || fail "description"
-grep -q 'triggers' "$work/info" || fail "no ldconfig trigger"
+grep -qE ' triggers *$' "$work/info" || fail "no ldconfig trigger"
+grep -qE ' (postinst|postrm) *$' "$work/info" && fail "maintainer scripts in the package"
 dpkg-deb -c "$deb" >"$work/contents"
 for f in "./usr/lib/$arch/libwren16.so" "./usr/lib/$arch/libwren32.so" "./usr/lib/$arch/libheron16.so" \
-         ./usr/bin/pilot16 ./usr/bin/sparrow ./usr/share/man/man3/wren.3 ./usr/share/man/man1/pilot16.1 \
-         ./usr/share/doc/wren/examples/demo.rexx; do
+         ./usr/bin/pilot16 ./usr/bin/sparrow ./usr/share/man/man3/wren.3.gz \
+         ./usr/share/man/man1/pilot16.1.gz ./usr/share/doc/wren-rexx/copyright \
+         ./usr/share/doc/wren-rexx/changelog.gz ./usr/share/doc/wren-rexx/examples/demo.rexx; do
     grep -q " $f\( \|$\)" "$work/contents" || fail "not in the package: $f"
 done
 dpkg-deb -x "$deb" "$work/root"
 LIBDIR="$work/root/usr/lib/$arch" PILOT="$work/root/usr/bin/pilot16" \
-    EXAMPLES="$work/root/usr/share/doc/wren/examples" \
+    EXAMPLES="$work/root/usr/share/doc/wren-rexx/examples" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the unpacked package"
 "$work/root/usr/bin/sparrow" >/dev/null || fail "unpacked sparrow"
+if [ "${LINTIAN:-}" = yes ]; then
+    lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+        fail "lintian: $(grep -v 'root privileges' "$work/lintian")"
+fi
 exit 0

@@ -9,7 +9,7 @@ arch=$(gcc -print-multiarch)
 for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16.so" \
          bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
          share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
-         share/doc/wren/README.md share/doc/wren/examples/demo.rexx; do
+         share/doc/wren-rexx/README.md share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 for lib in wren16 wren32 heron16; do
@@ -18,7 +18,7 @@ for lib in wren16 wren32 heron16; do
 done
 ls "$prefix/lib/$arch" | grep -q '\.so\.' && fail "version links installed beside the modules"
 readelf -d "$prefix/bin/pilot16" | grep -qE 'R(UN)?PATH' && fail "pilot16 keeps a build RPATH"
-LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$prefix/share/doc/wren/examples" \
+LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$prefix/share/doc/wren-rexx/examples" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the installed files"
 "$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
 
