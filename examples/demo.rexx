@@ -1,6 +1,7 @@
 /* demo.rexx: each library of the suite at work. Run it under pilot16,
-   which preloads the libraries:
-     build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16 */
+   which preloads the libraries, on Regina or on ooRexx:
+     build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16
+     PILOT16_INTERPRETER=oorexx build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16 */
 names = 'RXSETFH RXADDFH RXKILLPROCESS WRENTEST RXWILDCARD RXQUERYFILESYSTEM RXTASKLIST'
 do i = 1 to words(names)
   call RxFuncAdd word(names, i), 'wren32', word(names, i)
