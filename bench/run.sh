@@ -11,7 +11,8 @@ runs=${BENCH_RUNS:-15}
 # see the same processor.
 pin=(taskset -c "$(( $(nproc) > 2 ? 2 : 0 ))")
 
-"$top/scripts/bootstrap.sh"
+"$top/scripts/bootstrap.sh" oorexx
+oorexx=/opt/oorexx-5.3.0/bin/rexx
 for tool in strace valgrind ps; do
     pkg=$tool; [ "$tool" = ps ] && pkg=procps
     command -v "$tool" >/dev/null || { apt-get update -q && apt-get install -y -q "$pkg"; } >/dev/null
@@ -90,6 +91,12 @@ ia=$(instructions regina "$here/macros/rexxdump.rexx")
 ib=$(instructions regina "$here/macros/sysdump.rexx")
 row 6 "\`REXXDUMP\` of 100 variables, 1,000 times" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.0 × \`SysDumpVariables\`" 0 1.0 "$(ratio "$ia" "$ib")"
 
+echo "10: RXTASKLIST and REXXDUMP under ooRexx against Regina" >&2
+read -r a b < <(pair_ms "$runs" "$oorexx" "$here/macros/tasklist.rexx" -- regina "$here/macros/tasklist.rexx")
+rows+=("| 10 | \`RXTASKLIST\` from a macro, 20 calls, under ooRexx | $a ms | $b ms | $(ratio "$a" "$b") | — | the same under Regina: reported | reported |")
+read -r a b < <(pair_ms "$runs" "$oorexx" "$here/macros/rexxdump.rexx" -- regina "$here/macros/rexxdump.rexx")
+rows+=("| 10 | \`REXXDUMP\` of 100 variables, 1,000 times, under ooRexx | $a ms | $b ms | $(ratio "$a" "$b") | — | the same under Regina: reported | reported |")
+
 echo "7: pilot16 against regina" >&2
 cpu=$(realpath --relative-to=. "$here/macros/cpu.rexx")
 read -r a b < <(pair_ms "$runs" "$build/bin/pilot16" "$cpu" -- regina "$here/macros/cpu.rexx")
@@ -127,7 +134,7 @@ sleepers=()
     echo "come from callgrind, which does not depend on the machine's load."
     echo
     echo "- machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), Linux $(uname -r)"
-    echo "- interpreter: $(regina -v 2>&1 | head -n 1)"
+    echo "- interpreters: $(regina -v 2>&1 | head -n 1); $("$oorexx" -v 2>&1 | head -n 1)"
     echo "- build: Release, in \`build-bench/\` of the checkout"
     echo
     echo "| # | what | measured | against | ratio (wall) | ratio (instructions) | goal | |"
