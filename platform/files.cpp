@@ -23,6 +23,14 @@ ssize_t ReadUpTo(int fd, char *buffer, std::size_t count) {
     return static_cast<ssize_t>(got);
 }
 
+ssize_t ReadOnce(int fd, char *buffer, std::size_t count) {
+    for (;;) {
+        ssize_t n = Sys().read(fd, buffer, count);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 std::optional<std::string> ReadWholeFile(const char *path) {
     int fd = Sys().open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)

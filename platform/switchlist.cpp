@@ -155,9 +155,10 @@ bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
         return false;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
+    // The kernel hands out the command line, up to that, in one read.
     char buffer[4 * sizeof(SWCNTRL::szSwtitle)];
     const std::size_t wanted = std::min(sizeof buffer, 4 * titleField);
-    ssize_t n = plat::ReadUpTo(fd, buffer, wanted);
+    ssize_t n = plat::ReadOnce(fd, buffer, wanted);
     plat::Sys().close(fd);
     if (n <= 0)
         return false;

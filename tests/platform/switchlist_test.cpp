@@ -181,7 +181,7 @@ TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
             errno = EINTR;
             return -1;
         }
-        return ::read(fd, buffer, n < 3 ? n : 3);  // short reads too
+        return ::read(fd, buffer, n);
     };
     auto entries = Query<SWBLOCK, SWENTRY>(Query32);
     for (const Child &c : children_) {
