@@ -155,6 +155,13 @@ std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cbBuf);
 std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block,
                                    std::uint16_t cbBuf);
 
+// Writes cbWrite bytes to an open file (a C library descriptor here);
+// pcbActual gets how many were written, all of them unless the write
+// failed part-way. 0, or the error: 112 disk full, 109 broken pipe, 6 not
+// an open file, 29 any other write fault.
+APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrite,
+                  std::uint32_t *pcbActual);
+
 // The C run-time heap, reached through the platform so that tests can
 // refuse an allocation.
 void *SysAlloc(std::size_t size);

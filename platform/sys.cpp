@@ -58,6 +58,7 @@ constexpr SysCalls kRealCalls = {
     .closedir = ::closedir,
     .open = OpenNoMode,
     .read = ::read,
+    .write = ::write,
     .close = ::close,
     .statx = StatxPath,
     .realpath = ::realpath,

@@ -29,6 +29,7 @@ struct SysCalls {
     int (*closedir)(DIR *dir);
     int (*open)(const char *path, int flags);
     ssize_t (*read)(int fd, void *buffer, std::size_t count);
+    ssize_t (*write)(int fd, const void *buffer, std::size_t count);
     int (*close)(int fd);
     int (*statx)(const char *path, unsigned int mask, struct statx *answer);
     char *(*realpath)(const char *path, char *resolved);

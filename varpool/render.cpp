@@ -5,9 +5,6 @@
 #include "ascii.h"
 #include "os2_services.h"
 
-namespace {
-
-// The eight codes that the replacing modes show differently.
 const char *Mnemonic(unsigned char c) {
     switch (c) {
     case 0x00: return "<NUL>";
@@ -22,53 +19,21 @@ const char *Mnemonic(unsigned char c) {
     }
 }
 
-}  // namespace
-
 void Sink::Put(const char *text, std::size_t n) {
     if (used_ + n > sizeof block_)
         Flush();
     if (n > sizeof block_) {
-        Write(text, n);
+        std::fwrite(text, 1, n, out_);
         return;
     }
     std::memcpy(block_ + used_, text, n);
     used_ += n;
 }
 
-void Sink::Write(const char *text, std::size_t n) {
-    if (ok_ && std::fwrite(text, 1, n, out_) != n)
-        ok_ = false;
-}
-
 void Sink::Flush() {
     if (used_ > 0)
-        Write(block_, used_);
+        std::fwrite(block_, 1, used_, out_);
     used_ = 0;
-}
-
-bool Sink::Commit() {
-    Flush();
-    if (ok_ && std::fflush(out_) != 0)
-        ok_ = false;
-    return ok_;
-}
-
-void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t expand,
-                std::uint16_t dots) {
-    if (text == nullptr)
-        return;
-    const bool replacing = expand != 0 || dots != 0;
-    for (std::uint32_t index = 0; index < length; ++index) {
-        const char one = text[index];
-        const char *replacement =
-            replacing ? Mnemonic(static_cast<unsigned char>(one)) : nullptr;
-        if (replacement == nullptr)
-            sink.Put(&one, 1);
-        else if (expand != 0)
-            sink.Put(replacement, std::strlen(replacement));
-        else
-            sink.Put(".", 1);
-    }
 }
 
 void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,

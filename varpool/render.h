@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "rexx_iface.h"
 
 // Collects output for a stream and hands it over in blocks: the bytes are
 // those of one write per character, without a locked stream call for each.
-// Once a write fails, nothing more is written and ok() is false.
 class Sink {
 public:
     explicit Sink(FILE *out) : out_(out) {}
@@ -19,24 +19,35 @@ public:
     Sink &operator=(const Sink &) = delete;
     void Put(const char *text, std::size_t n);
     void Flush();
-    // Flushes, and has the stream write through what it holds: true when
-    // everything put so far has reached the file.
-    bool Commit();
-    bool ok() const { return ok_; }
 
 private:
-    void Write(const char *text, std::size_t n);
-
     FILE *out_;
     char block_[2048];
     std::size_t used_ = 0;
-    bool ok_ = true;
 };
 
-// Renders length characters of text into sink, in the mode the flags
-// select (see print_RXSTRING).
-void RenderText(Sink &sink, const char *text, std::uint32_t length, std::uint16_t expand,
-                std::uint16_t dots);
+// The eight codes that the replacing modes show differently, or null.
+const char *Mnemonic(unsigned char c);
+
+// Renders length characters of text into out (anything with
+// Put(text, n)), in the mode the flags select (see print_RXSTRING).
+template <typename Out>
+void RenderText(Out &out, const char *text, std::uint32_t length, std::uint16_t expand,
+                std::uint16_t dots) {
+    if (text == nullptr)
+        return;
+    const bool replacing = expand != 0 || dots != 0;
+    for (std::uint32_t index = 0; index < length; ++index) {
+        const char one = text[index];
+        const char *replacement = replacing ? Mnemonic(static_cast<unsigned char>(one)) : nullptr;
+        if (replacement == nullptr)
+            out.Put(&one, 1);
+        else if (expand != 0)
+            out.Put(replacement, std::strlen(replacement));
+        else
+            out.Put(".", 1);
+    }
+}
 
 // Writes length characters of string to out: with expand set, eight
 // control characters as mnemonics; else with dots set, those eight as

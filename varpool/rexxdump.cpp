@@ -8,6 +8,7 @@
 #include "ascii.h"
 #include "decimal.h"
 #include "os2_services.h"
+#include "linewriter.h"
 #include "render.h"
 #include "result.h"
 #include "rexx_iface.h"
@@ -124,26 +125,23 @@ const char *Destination(const Options &o) {
 
 void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Destination(o)); }
 
-// One line a variable, handed to the stream whole and written through, so
-// that a line counts only once it has reached the file: a full disk or a
-// closed pipe is seen at the line it refuses. Names are rendered in the
-// mode of the values. False when the line could not be written.
-bool WriteLine(const SHVBLOCK &block, std::uint32_t nameLength, std::uint32_t valueLength,
-               const Options &o) {
-    Sink line(o.out);
-    RenderText(line, block.shvname.strptr, nameLength, o.expandControls, o.dotControls);
-    line.Put(" = ", 3);
+// One line a variable. Names are rendered in the mode of the values.
+void WriteLine(LineWriter &out, const SHVBLOCK &block, std::uint32_t nameLength,
+               std::uint32_t valueLength, const Options &o) {
+    RenderText(out, block.shvname.strptr, nameLength, o.expandControls, o.dotControls);
+    out.Put(" = ", 3);
     if (block.shvret & RXSHV_MEMFL) {
-        line.Flush();  // the message follows what is written, also with -ERR
+        out.Flush();  // the message follows what is written, also with -ERR
         std::fputs(kMemoryError, stderr);
         // End the line, so that the next variable does not run on in it.
-        line.Put("\n", 1);
-        return line.Commit();
+        out.Put("\n", 1);
+        out.EndLine();
+        return;
     }
-    line.Put("\"", 1);
-    RenderText(line, block.shvvalue.strptr, valueLength, o.expandControls, o.dotControls);
-    line.Put("\"\n", 2);
-    return line.Commit();
+    out.Put("\"", 1);
+    RenderText(out, block.shvvalue.strptr, valueLength, o.expandControls, o.dotControls);
+    out.Put("\"\n", 2);
+    out.EndLine();
 }
 
 // The answers a walk goes on from: a variable (perhaps cut short, or
@@ -157,7 +155,10 @@ bool PoolAnswered(std::int16_t rc, std::uint8_t flags) {
     return (static_cast<unsigned>(rc) & ~kAnswers) == 0 && (flags & ~kAnswers) == 0;
 }
 
-std::int32_t WalkPool(char *buffer, const Options &o, bool *failed) {
+// The variables the filters let through, one line each, until the pool
+// ends, a limit is reached or a write fails; returns how many lines were
+// put.
+std::int32_t WalkPool(char *buffer, LineWriter &out, const Options &o) {
     char namebuf[kNameCapacity + 1];
     SHVBLOCK block{};
     block.shvcode = RXSHV_NEXTV;
@@ -187,11 +188,9 @@ std::int32_t WalkPool(char *buffer, const Options &o, bool *failed) {
             block.shvname.strptr = namebuf;
             namebuf[nameLength] = '\0';
             if (Wanted(namebuf, nameLength, valueLength, o)) {
-                if (!WriteLine(block, nameLength, valueLength, o)) {
-                    ReportWriteError(o);
-                    *failed = true;
+                WriteLine(out, block, nameLength, valueLength, o);
+                if (out.failed())
                     break;
-                }
                 ++count;
                 if (count > kMaxWritten)
                     break;
@@ -219,25 +218,28 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
             o.toFile = false;
             o.out = stdout;
         } else {
-            // Unbuffered: each line goes to the file in one write, so what
-            // the walk counts is what the file holds.
-            std::setvbuf(file, nullptr, _IONBF, 0);
             o.out = file;
         }
     }
-    bool failed = false;
-    std::int32_t count = WalkPool(buffer.get(), o, &failed);
-    if (!o.noSummary && !failed) {
-        if (std::fprintf(o.out, "REXXDUMP complete, total variables = %lu\n",
-                         static_cast<unsigned long>(count)) < 0 ||
-            std::fflush(o.out) != 0) {
-            ReportWriteError(o);
-            failed = true;
-        }
+    LineWriter out(o.out);
+    const std::int32_t count = WalkPool(buffer.get(), out, o);
+    if (!o.noSummary && !out.failed()) {
+        char summary[64];
+        const int length = std::snprintf(summary, sizeof summary,
+                                         "REXXDUMP complete, total variables = %lu\n",
+                                         static_cast<unsigned long>(count));
+        out.Put(summary, static_cast<std::size_t>(length));
+        out.EndLine();
     }
-    if (o.toFile && std::fclose(o.out) != 0 && !failed)
+    bool failed = !out.Flush();
+    if (o.toFile && std::fclose(o.out) != 0)
+        failed = true;
+    if (failed)
         ReportWriteError(o);
-    return static_cast<std::uint32_t>(count);
+    // Only the lines that reached the file count; the summary line is no
+    // variable.
+    const auto written = static_cast<std::int32_t>(out.linesWritten());
+    return static_cast<std::uint32_t>(written < count ? written : count);
 }
 
 }  // namespace

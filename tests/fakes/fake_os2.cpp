@@ -2,6 +2,8 @@
 
 #include "edit_reference.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -167,6 +169,26 @@ std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cb) 
     Record("Win16QuerySwitchList", {hab, block != nullptr, cb});
     return static_cast<std::uint16_t>(
         fake::FillSwitchList(block, cb, sizeof(SWCNTRL16::szSwtitle), true));
+}
+
+APIRET32 DosWrite(std::uint32_t hFile, const void *buffer, std::uint32_t cb,
+                  std::uint32_t *actual) {
+    std::uint32_t allowed = cb;
+    long long &budget = fake::S().writeBudget;
+    if (budget >= 0 && budget < static_cast<long long>(cb))
+        allowed = static_cast<std::uint32_t>(budget);
+    std::uint32_t written = 0;
+    while (written < allowed) {
+        ssize_t n = ::write(static_cast<int>(hFile), static_cast<const char *>(buffer) + written,
+                            allowed - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::uint32_t>(n);
+    }
+    if (budget >= 0)
+        budget -= written;
+    *actual = written;
+    return written == cb ? NO_ERROR : ERROR_DISK_FULL;
 }
 
 void *SysAlloc(std::size_t size) {

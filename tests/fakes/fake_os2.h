@@ -58,6 +58,9 @@ struct State {
     int poolRequests = 0;
 
     bool noResultMemory = false;           // RexxResultMemory gives null
+    // DosWrite writes for real, but only this many bytes in all before it
+    // fails as a full disk would; -1: no limit.
+    long long writeBudget = -1;
 
     // The heap is not a service call: its requests are kept apart.
     std::vector<std::size_t> allocSizes;

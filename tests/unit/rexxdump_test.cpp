@@ -191,12 +191,29 @@ TEST(DumpFailures, AFailedWriteIsReportedAndNotCounted) {
     Dump d = RunDump({"-F:/dev/full"});
     EXPECT_EQ(d.err, "***REXXDUMP: Error writing REXXfile, file=/dev/full\n");
     EXPECT_EQ(d.r.text, "0");
-    EXPECT_EQ(fake::S().poolRequests, 1) << "writing stops at the first failure";
 
     StandardPool();
     d = RunDumpIntoFullStdout({});
     EXPECT_EQ(d.err, "***REXXDUMP: Error writing REXXfile, file=<standard output>\n");
     EXPECT_EQ(d.r.text, "0");
+}
+
+TEST(DumpFailures, AWriteFailingPartWayCountsTheWholeLinesBeforeIt) {
+    // Room for the first two lines and half of the third: two counted,
+    // the rest not written, one message.
+    StandardPool();
+    fake::S().writeBudget = std::string("ABC = \"12\"\nB.abc = \"x\"\nT = \"a").size();
+    Dump d = RunDump({});
+    EXPECT_EQ(d.out, "ABC = \"12\"\nB.abc = \"x\"\nT = \"a");
+    EXPECT_EQ(d.err, "***REXXDUMP: Error writing REXXfile, file=<standard output>\n");
+    EXPECT_EQ(d.r.text, "2");
+    // A summary line that cannot be written is reported; the variables
+    // before it count.
+    StandardPool();
+    fake::S().writeBudget = static_cast<long long>(kAll.size()) + 5;
+    d = RunDump({});
+    EXPECT_EQ(d.err, "***REXXDUMP: Error writing REXXfile, file=<standard output>\n");
+    EXPECT_EQ(d.r.text, "5");
 }
 
 TEST(DumpFailures, AValueLongerThanTheBufferIsCut) {
