@@ -214,7 +214,7 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
         if (file == nullptr) {
             std::fprintf(stderr, "***REXXDUMP: Error opening REXXfile, file=%s\n",
                          o.fileName.get());
-            // Standard output even after -ERR; NoHeader stays set.
+            // Standard output even after -ERR; noSummary stays set.
             o.toFile = false;
             o.out = stdout;
         } else {
