@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 class LineWriter {
@@ -18,7 +19,16 @@ public:
     LineWriter(const LineWriter &) = delete;
     LineWriter &operator=(const LineWriter &) = delete;
 
-    void Put(const char *text, std::size_t n);
+    void Put(const char *text, std::size_t n) {
+        // Most puts are a character or a few: straight into the block.
+        if (n <= kBlockSize - used_ && !failed_) {
+            std::memcpy(block_ + used_, text, n);
+            used_ += n;
+            collected_ += n;
+            return;
+        }
+        PutAcrossBlocks(text, n);
+    }
     // The text put since the last line end is a line.
     void EndLine();
     // Writes what is collected; false once any write has failed.
@@ -28,8 +38,12 @@ public:
     std::size_t linesWritten() const { return linesWritten_; }
 
 private:
+    static constexpr std::size_t kBlockSize = 16384;
+    void PutAcrossBlocks(const char *text, std::size_t n);
+
     int handle_;
-    std::vector<char> block_;
+    char block_[kBlockSize];
+    std::size_t used_ = 0;
     std::uint64_t written_ = 0;            // bytes of the stream written
     std::uint64_t collected_ = 0;          // bytes of the stream put
     std::vector<std::uint64_t> lineEnds_;  // ends of lines not yet written
