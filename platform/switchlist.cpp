@@ -4,11 +4,12 @@
 // `ps -o args=` shows it in a UTF-8 locale.
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
-// entries. The count query reads no per-process file; it counts the pid
-// directories, an upper bound that only sizes the caller's block. The fill
-// query reads each command line once, with one read into a reused buffer,
-// and leaves out what has none: kernel threads and zombies have an empty
-// command line, and so does a process that exits mid-scan.
+// entries. The count query reads neither the directory nor any
+// per-process file: it answers an upper bound that only sizes the
+// caller's block. The fill query reads the directory once and each command
+// line once, with one read, and leaves out what has none: kernel threads
+// and zombies have an empty command line, and so does a process that exits
+// mid-scan.
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +62,8 @@ bool ListPids(std::uint32_t maxPid, std::vector<std::uint32_t> *pids, std::size_
             pids->push_back(pid);
     }
     plat::Sys().closedir(dir);
-    if (pids != nullptr)
+    // /proc lists pids in ascending order; sorted only where it did not.
+    if (pids != nullptr && !std::is_sorted(pids->begin(), pids->end()))
         std::sort(pids->begin(), pids->end());
     return true;
 }
@@ -176,14 +179,49 @@ bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     return true;
 }
 
+// The threads of the whole system, from /proc/loadavg ("0.64 2.28 2.34
+// 1/221 20698": running/total): every process has one at least, so it is
+// an upper bound of the processes, had without reading the directory.
+std::optional<std::size_t> ThreadsInTheSystem() {
+    int fd = plat::Sys().open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[128];
+    ssize_t n = plat::ReadOnce(fd, text, sizeof text - 1);
+    plat::Sys().close(fd);
+    if (n <= 0)
+        return std::nullopt;
+    text[n] = '\0';
+    const char *slash = std::strchr(text, '/');
+    if (slash == nullptr)
+        return std::nullopt;
+    char *end = nullptr;
+    unsigned long long threads = std::strtoull(slash + 1, &end, 10);
+    if (end == slash + 1 || threads == 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::min<unsigned long long>(threads, kNoLimit));
+}
+
+// The count query only sizes the caller's block, so it reads no directory:
+// an upper bound does (a block that comes back full is sized again). It
+// still answers 0 when /proc cannot be read, which callers report.
+std::uint32_t CountQuery(std::uint32_t maxPid) {
+    DIR *dir = plat::Sys().opendir("/proc");
+    if (dir == nullptr)
+        return 0;
+    plat::Sys().closedir(dir);
+    if (std::optional<std::size_t> threads = ThreadsInTheSystem())
+        return static_cast<std::uint32_t>(*threads);
+    std::size_t count = 0;
+    if (!ListPids(maxPid, nullptr, count))
+        return 0;
+    return static_cast<std::uint32_t>(std::min<std::size_t>(count, kNoLimit));
+}
+
 template <typename Block, typename Entry>
 std::uint32_t QuerySwitchList(Block *block, std::size_t cbBuf, std::uint32_t maxPid) {
-    if (block == nullptr) {
-        std::size_t count = 0;
-        if (!ListPids(maxPid, nullptr, count))
-            return 0;
-        return static_cast<std::uint32_t>(std::min<std::size_t>(count, kNoLimit));
-    }
+    if (block == nullptr)
+        return CountQuery(maxPid);
     // A block too small for its own count field gets nothing written.
     constexpr std::size_t head = offsetof(Block, aswentry);
     if (cbBuf < head)
