@@ -36,17 +36,24 @@ void RenderText(Out &out, const char *text, std::uint32_t length, std::uint16_t 
                 std::uint16_t dots) {
     if (text == nullptr)
         return;
-    const bool replacing = expand != 0 || dots != 0;
+    if (expand == 0 && dots == 0) {
+        out.Put(text, length);
+        return;
+    }
+    // Runs of characters shown as they are go out whole.
+    std::uint32_t runStart = 0;
     for (std::uint32_t index = 0; index < length; ++index) {
-        const char one = text[index];
-        const char *replacement = replacing ? Mnemonic(static_cast<unsigned char>(one)) : nullptr;
+        const char *replacement = Mnemonic(static_cast<unsigned char>(text[index]));
         if (replacement == nullptr)
-            out.Put(&one, 1);
-        else if (expand != 0)
+            continue;
+        out.Put(text + runStart, index - runStart);
+        if (expand != 0)
             out.Put(replacement, std::strlen(replacement));
         else
             out.Put(".", 1);
+        runStart = index + 1;
     }
+    out.Put(text + runStart, length - runStart);
 }
 
 // Writes length characters of string to out: with expand set, eight
