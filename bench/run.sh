@@ -1,145 +1,151 @@
 #!/usr/bin/env bash
 # bench/run.sh: builds the suite, runs every benchmark side by side with
-# what it is measured against, and writes bench/RESULTS.md. Each figure is
-# a ratio of medians taken in the same run.
+# what it is measured against, and writes bench/RESULTS.md.
+#
+# Each row runs its two commands in turn (A B A B ...) on one processor
+# with bench/pair.cpp, which times nothing but fork, exec and wait; the
+# wall-time ratio is the median of the ratios of the pairs. Instruction
+# counts come from callgrind, which does not depend on the machine's
+# load; where a row gives them, its verdict is taken from them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 build="$top/build-bench"
-runs=${BENCH_RUNS:-15}
-# Every timed command runs on the same core, so that both sides of a row
-# see the same processor.
-pin=(taskset -c "$(( $(nproc) > 2 ? 2 : 0 ))")
+runs=${BENCH_RUNS:-21}
+cpu=$(( $(nproc) > 2 ? 2 : 0 ))
 
 "$top/scripts/bootstrap.sh" oorexx
-oorexx=/opt/oorexx-5.3.0/bin/rexx
-for tool in strace valgrind ps; do
-    pkg=$tool; [ "$tool" = ps ] && pkg=procps
-    command -v "$tool" >/dev/null || { apt-get update -q && apt-get install -y -q "$pkg"; } >/dev/null
+for tool in strace valgrind; do
+    command -v "$tool" >/dev/null || { apt-get update -q && apt-get install -y -q "$tool"; } >/dev/null
 done
+oorexx=/opt/oorexx-5.3.0/bin/rexx
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
+g++ -O2 -std=c++20 "$here/pair.cpp" -o "$build/pair"
 regutil=$(dirname "$(find /usr/lib -name libregutil.so | head -n 1)")
-export LD_LIBRARY_PATH="$build/lib:$regutil"
+export LD_LIBRARY_PATH="$build/lib:$regutil:/opt/oorexx-5.3.0/lib"
+m=$here/macros
 
 sleepers=()
-cleanup() {
+end_sleepers() {
+    local pid
     for pid in "${sleepers[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    sleepers=()
 }
-trap cleanup EXIT
+trap end_sleepers EXIT
+# extra N: N more processes than the machine had (on top of those started).
+extra() {
+    while [ ${#sleepers[@]} -lt "$1" ]; do sleep 3600 & sleepers+=($!); done
+    sleep 1
+}
 
-# pair_ms RUNS A... -- B...: runs A and B in turn, RUNS times each, so that
-# drift of the machine falls on both alike; prints the two medians in ms.
-# A command that fails stops the benchmark: it measured nothing.
-pair_ms() {
-    local n=$1 i start end
-    shift
-    local a=() b=() ta=() tb=()
-    while [ "$1" != -- ]; do a+=("$1"); shift; done
-    shift
-    b=("$@")
-    for ((i = 0; i < n; i++)); do
-        start=$(date +%s%N); "${pin[@]}" "${a[@]}" >/dev/null 2>&1 || { echo "failed: ${a[*]}" >&2; exit 1; }
-        end=$(date +%s%N); ta+=($(( (end - start) / 1000 )))
-        start=$(date +%s%N); "${pin[@]}" "${b[@]}" >/dev/null 2>&1 || { echo "failed: ${b[*]}" >&2; exit 1; }
-        end=$(date +%s%N); tb+=($(( (end - start) / 1000 )))
-    done
-    printf '%s %s\n' "$(median "${ta[@]}")" "$(median "${tb[@]}")"
-}
-median() {
-    printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.2f", a[int((NR+1)/2)]/1000}'
-}
-# instructions COMMAND...: the instructions the command executes (callgrind),
-# which do not depend on what else the machine is doing.
+pair() { "$build/pair" "$runs" "$cpu" -- "$@"; }
 instructions() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
         sed -n 's/.*Collected : *//p'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
-verdict() {  # verdict RATIO LOW HIGH
-    awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN {print (r >= lo && r <= hi) ? "met" : "missed"}'
+verdict() {  # verdict RATIO HIGH
+    awk -v r="$1" -v hi="$2" 'BEGIN {print (r <= hi) ? "met" : "missed"}'
 }
-
 rows=()
-# row N WHAT A-ms B-ms RATIO GOAL LOW HIGH [INSTRUCTION-RATIO]
+# row N EXTRA WHAT A-MS B-MS WALL-RATIO INSTRUCTION-RATIO GOAL HIGH: the
+# verdict from the instruction ratio when there is one.
 row() {
-    rows+=("| $1 | $2 | $3 ms | $4 ms | $5 | ${9:-—} | $6 | $(verdict "$5" "$7" "$8") |")
+    local decisive=$6
+    [ "$7" != — ] && decisive=$7
+    rows+=("| $1 | $2 | $3 | $4 ms | $5 ms | $6 | $7 | $8 | $(verdict "$decisive" "$9") |")
 }
 
-# The rows that need no extra processes come first: ending 1,000
-# processes keeps the machine busy for a while after.
+# The rows that need no extra processes first: ending many processes keeps
+# the machine busy for a while after.
 echo "4: RXWILDCARD against WRENTEST" >&2
-read -r a b < <(pair_ms "$runs" regina "$here/macros/wildcard.rexx" -- regina "$here/macros/wrentest.rexx")
-ia=$(instructions regina "$here/macros/wildcard.rexx")
-ib=$(instructions regina "$here/macros/wrentest.rexx")
-row 4 "100,000 calls of \`RXWILDCARD('readme.txt', '*.bak')\`" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.3 × 100,000 \`WRENTEST()\`" 0 1.3 "$(ratio "$ia" "$ib")"
+read -r a b r _ _ < <(pair regina "$m/wildcard.rexx" -- regina "$m/wrentest.rexx")
+i=$(ratio "$(instructions regina "$m/wildcard.rexx")" "$(instructions regina "$m/wrentest.rexx")")
+row 4 0 "100,000 \`RXWILDCARD('readme.txt', '*.bak')\`" "$a" "$b" "$r" "$i" "≤ 1.2 × 100,000 \`WRENTEST()\` (instructions)" 1.2
 
-echo "9: RXWILDCARD of a 1 MB name" >&2
-read -r a b < <(pair_ms "$runs" regina "$here/macros/wildcard_1mb.rexx" -- regina "$here/macros/wildcard.rexx")
-rows+=("| 9 | one \`RXWILDCARD\` of a 1 MB name (\`copies('a.', 524288)\` with \`copies('.', 524288)\`) | $a ms | $b ms | $(ratio "$a" "$b") | — | linear in the name: reported | reported |")
-
-echo "5: WRENTEST against SysUtilVersion" >&2
-read -r a b < <(pair_ms "$runs" regina "$here/macros/wrentest.rexx" -- regina "$here/macros/sysutilversion.rexx")
-ia=$ib
-ib=$(instructions regina "$here/macros/sysutilversion.rexx")
-row 5 "100,000 calls of \`WRENTEST()\`" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.1 × 100,000 \`SysUtilVersion()\`" 0 1.1 "$(ratio "$ia" "$ib")"
+echo "5: WRENTEST against SysQueryProcess('PID')" >&2
+read -r a b r _ _ < <(pair regina "$m/wrentest.rexx" -- regina "$m/sysqueryprocess.rexx")
+i=$(ratio "$(instructions regina "$m/wrentest.rexx")" "$(instructions regina "$m/sysqueryprocess.rexx")")
+row 5 0 "100,000 \`WRENTEST()\`" "$a" "$b" "$r" "$i" "≤ 1.0 × 100,000 \`SysQueryProcess('PID')\`" 1.0
 
 echo "6: REXXDUMP against SysDumpVariables" >&2
-read -r a b < <(pair_ms "$runs" regina "$here/macros/rexxdump.rexx" -- regina "$here/macros/sysdump.rexx")
-ia=$(instructions regina "$here/macros/rexxdump.rexx")
-ib=$(instructions regina "$here/macros/sysdump.rexx")
-row 6 "\`REXXDUMP\` of 100 variables, 1,000 times" "$a" "$b" "$(ratio "$a" "$b")" "≤ 1.0 × \`SysDumpVariables\`" 0 1.0 "$(ratio "$ia" "$ib")"
-
-echo "10: RXTASKLIST and REXXDUMP under ooRexx against Regina" >&2
-read -r a b < <(pair_ms "$runs" "$oorexx" "$here/macros/tasklist.rexx" -- regina "$here/macros/tasklist.rexx")
-rows+=("| 10 | \`RXTASKLIST\` from a macro, 20 calls, under ooRexx | $a ms | $b ms | $(ratio "$a" "$b") | — | the same under Regina: reported | reported |")
-read -r a b < <(pair_ms "$runs" "$oorexx" "$here/macros/rexxdump.rexx" -- regina "$here/macros/rexxdump.rexx")
-rows+=("| 10 | \`REXXDUMP\` of 100 variables, 1,000 times, under ooRexx | $a ms | $b ms | $(ratio "$a" "$b") | — | the same under Regina: reported | reported |")
+read -r a b r _ _ < <(pair regina "$m/rexxdump.rexx" -- regina "$m/sysdump.rexx")
+i=$(ratio "$(instructions regina "$m/rexxdump.rexx")" "$(instructions regina "$m/sysdump.rexx")")
+row 6 0 "\`REXXDUMP\` of 100 variables, 1,000 times" "$a" "$b" "$r" "$i" "≤ 0.7 × \`SysDumpVariables\` of the same" 0.7
 
 echo "7: pilot16 against regina" >&2
-cpu=$(realpath --relative-to=. "$here/macros/cpu.rexx")
-read -r a b < <(pair_ms "$runs" "$build/bin/pilot16" "$cpu" -- regina "$here/macros/cpu.rexx")
-ia=$(instructions "$build/bin/pilot16" "$cpu")
-ib=$(instructions regina "$here/macros/cpu.rexx")
-row 7 "\`pilot16\` running a CPU-bound macro" "$a" "$b" "$(ratio "$a" "$b")" "0.95–1.05 × \`regina\`" 0.95 1.05 "$(ratio "$ia" "$ib")"
+empty=$(realpath --relative-to=. "$m/empty.rexx")
+read -r a b r _ _ < <(pair "$build/bin/pilot16" "$empty" -Lwren32,wren16,heron16 -- regina "$m/register.rexx")
+i=$(ratio "$(instructions "$build/bin/pilot16" "$empty" -Lwren32,wren16,heron16)" "$(instructions regina "$m/register.rexx")")
+row 7 0 "\`pilot16 -Lwren32,wren16,heron16\` running an empty macro" "$a" "$b" "$r" "$i" "≤ 1.05 × \`regina\` registering and calling one function of each" 1.05
 
-echo "starting 1000 processes" >&2
-for _ in $(seq 1000); do sleep 900 & sleepers+=($!); done
-sleep 1
+echo "9: RXWILDCARD of a 1 MB name" >&2
+read -r a b r _ _ < <(pair regina "$m/wildcard_1mb.rexx" -- regina "$m/wildcard.rexx")
+rows+=("| 9 | 0 | one \`RXWILDCARD\` of a 1 MB name | $a ms | $b ms | $r | — | linear: against 100,000 calls of a 10-character name | reported |")
 
-echo "1: sparrow against ps" >&2
-read -r a b < <(pair_ms "$runs" "$build/bin/sparrow" -- ps -e -o pid=,args=)
-row 1 "\`sparrow\`, 1,000 extra processes" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.3 × \`ps -e -o pid=,args=\`" 0 0.3
+echo "10: rows 3 and 6 under ooRexx" >&2
+read -r a b r _ _ < <(pair "$oorexx" "$m/tasklist.rexx" -- regina "$m/tasklist.rexx")
+rows+=("| 10 | 0 | row 3's \`RXTASKLIST\` under ooRexx | $a ms | $b ms | $r | — | the same under Regina | reported |")
+read -r a b r _ _ < <(pair "$oorexx" "$m/rexxdump.rexx" -- regina "$m/rexxdump.rexx")
+rows+=("| 10 | 0 | row 6's \`REXXDUMP\` under ooRexx | $a ms | $b ms | $r | — | the same under Regina | reported |")
 
-echo "2: system calls per listed process" >&2
-strace -c -f -o "$build/strace.txt" "$build/bin/sparrow" >"$build/sparrow.out"
-listed=$(wc -l <"$build/sparrow.out")
-calls=$(awk '$NF == "total" {print $4}' "$build/strace.txt")
-per=$(awk -v c="$calls" -v l="$listed" 'BEGIN {printf "%.2f", c / l}')
-rows+=("| 2 | system calls per listed process (\`strace -c -f sparrow\`) | $calls calls | $listed listed | $per per process | — | ≤ 4 per process | $(verdict "$per" 0 4) |")
-
-echo "3: RXTASKLIST against ps under address system" >&2
-read -r a b < <(pair_ms "$runs" regina "$here/macros/tasklist.rexx" -- regina "$here/macros/pslist.rexx")
-row 3 "\`RXTASKLIST\` from a macro, 20 calls" "$a" "$b" "$(ratio "$a" "$b")" "≤ 0.25 × \`address system 'ps …' with output stem\`" 0 0.25
-
-cleanup
-sleepers=()
+# Rows 1 to 3 at 0, 1,000 and 4,000 extra processes (4,000 reported).
+calls=() dirs=()
+for n in 0 1000 4000; do
+    extra "$n"
+    goal1="≤ 0.18 ×"; high1=0.18
+    [ "$n" -gt 0 ] && { goal1="≤ 0.15 ×"; high1=0.15; }
+    echo "1: sparrow against ps, $n extra" >&2
+    read -r a b r ka kb < <(pair "$build/bin/sparrow" -- ps -e -o pid=,args=)
+    if [ "$n" = 4000 ]; then
+        rows+=("| 1 | $n | \`sparrow\` | $a ms | $b ms | $r | — | \`ps -e -o pid=,args=\` | reported |")
+    else
+        row 1 "$n" "\`sparrow\`" "$a" "$b" "$r" — "$goal1 \`ps -e -o pid=,args=\`" "$high1"
+    fi
+    if [ "$n" = 1000 ]; then
+        kr=$(ratio "$ka" "$kb")
+        rows+=("| 8 | $n | peak memory of \`sparrow\` | $ka KB | $kb KB | $kr | — | ≤ 0.3 × the peak of \`ps\` | $(verdict "$kr" 0.3) |")
+    fi
+    echo "2: system calls of sparrow, $n extra" >&2
+    strace -f -o "$build/strace.txt" "$build/bin/sparrow" >/dev/null
+    # One line a call; a pid directory is looked at when its command line is
+    # opened (the 16-bit list stops once its 780 entries are full).
+    calls+=("$(grep -cv -e '^[0-9]* *+++' -e '^[0-9]* *---' "$build/strace.txt")")
+    dirs+=("$(grep -c '/proc/[0-9]*/cmdline' "$build/strace.txt")")
+    echo "3: RXTASKLIST against ps under address system, $n extra" >&2
+    read -r a b r _ _ < <(pair regina "$m/tasklist.rexx" -- regina "$m/pslist.rexx")
+    if [ "$n" = 4000 ]; then
+        rows+=("| 3 | $n | one \`RXTASKLIST\` call in a macro | $a ms | $b ms | $r | — | one \`address system 'ps …' with output stem\` | reported |")
+    else
+        row 3 "$n" "one \`RXTASKLIST\` call in a macro" "$a" "$b" "$r" — "≤ 0.18 × one \`address system 'ps …' with output stem\`" 0.18
+    fi
+done
+end_sleepers
+# The calls that grow with the pid directories looked at, and those that
+# do not (start-up), from the runs at 0 and 1,000 extra.
+per=$(awk -v c0="${calls[0]}" -v c1="${calls[1]}" -v d0="${dirs[0]}" -v d1="${dirs[1]}" \
+    'BEGIN {printf "%.2f", (c1 - c0) / (d1 - d0)}')
+fixed=$(awk -v c0="${calls[0]}" -v d0="${dirs[0]}" -v p="$per" 'BEGIN {printf "%.0f", c0 - p * d0}')
+ok=$(awk -v p="$per" -v f="$fixed" 'BEGIN {print (p <= 3.05 && f <= 60) ? "met" : "missed"}')
+rows+=("| 2 | 0 / 1,000 / 4,000 | system calls of \`sparrow\` (\`strace -f\`) | ${calls[0]} / ${calls[1]} / ${calls[2]} calls | ${dirs[0]} / ${dirs[1]} / ${dirs[2]} pid directories looked at | $per per directory, $fixed fixed | — | ≤ 3.05 per directory looked at, ≤ 60 fixed | $ok |")
 
 {
     echo "# Benchmark results"
     echo
-    echo "Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'). Wall times are medians of"
-    echo "$runs runs each, both sides of a row run in turn on one core; instruction counts"
-    echo "come from callgrind, which does not depend on the machine's load."
+    echo "Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'). Each row runs its two"
+    echo "commands in turn, $runs times each, on one processor; the wall-time ratio is the"
+    echo "median of the ratios of the pairs. Instruction counts come from callgrind; where"
+    echo "a row gives them, the verdict is taken from them."
     echo
     echo "- machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), Linux $(uname -r)"
     echo "- interpreters: $(regina -v 2>&1 | head -n 1); $("$oorexx" -v 2>&1 | head -n 1)"
     echo "- build: Release, in \`build-bench/\` of the checkout"
     echo
-    echo "| # | what | measured | against | ratio (wall) | ratio (instructions) | goal | |"
-    echo "|---|---|---|---|---|---|---|---|"
-    printf '%s\n' "${rows[@]}" | sort -t '|' -k2,2n
+    echo "| # | extra processes | measured | A | B (against) | ratio (wall) | ratio (instructions) | goal | |"
+    echo "|---|---|---|---|---|---|---|---|---|"
+    printf '%s\n' "${rows[@]}" | sort -t '|' -k2,2n -s
     echo
     cat "$here/NOTES.md"
 } >"$here/RESULTS.md"

@@ -127,7 +127,10 @@ Character FirstCharacter(std::string_view text, bool haveUtf8) {
 // Renders the joined command line into title, at most `room` bytes and
 // never part of a character; returns the length.
 std::size_t RenderTitle(std::string_view line, char *title, std::size_t room) {
-    const locale_t utf8 = Utf8Locale();
+    // Plain ASCII, most command lines, needs no locale (nor its loading).
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const locale_t utf8 = ascii ? static_cast<locale_t>(0) : Utf8Locale();
     const bool haveUtf8 = utf8 != static_cast<locale_t>(0);
     const locale_t previous = haveUtf8 ? uselocale(utf8) : static_cast<locale_t>(0);
     std::size_t length = 0;

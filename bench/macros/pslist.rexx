@@ -1,5 +1,4 @@
-/* What a user would run instead of RXTASKLIST, 20 times. */
-do i = 1 to 20
-  address system 'ps -e -o pid=,args=' with output stem ps.
-end
+/* What a user would run instead of RXTASKLIST: ps into a stem, once. */
+address system 'ps -e -o pid=,args=' with output stem ps.
+if ps.0 < 1 then exit 9
 return 0

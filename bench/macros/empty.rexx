@@ -1,0 +1,2 @@
+/* Nothing: what pilot16 costs around a macro. */
+return 0
