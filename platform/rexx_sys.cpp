@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rexx_sys.h"
+#include "sys.h"
 
 namespace plat {
 namespace {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "rexx_iface.h"
-#include "sys.h"
 
 namespace plat {
 

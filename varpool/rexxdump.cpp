@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "decimal.h"
 #include "os2_services.h"
 #include "linewriter.h"
 #include "render.h"

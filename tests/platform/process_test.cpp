@@ -16,6 +16,7 @@
 
 #include "case_name.h"
 #include "os2_services.h"
+#include "zombie.h"
 #include "sys.h"
 
 namespace {
@@ -149,11 +150,7 @@ TEST_P(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
 }
 
 TEST_P(Kill, AZombieTakesTheSignal) {
-    pid_t zombie = fork();
-    if (zombie == 0)
-        _exit(0);
-    siginfo_t info{};
-    waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT);
+    pid_t zombie = StartZombie();
     EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(zombie)), NO_ERROR);
     waitpid(zombie, nullptr, 0);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "os2_services.h"
+#include "zombie.h"
 #include "reader.h"
 #include "sys.h"
 
@@ -163,11 +164,7 @@ TEST_F(SwitchListQuery, FillNeverPassesTheBlock) {
 }
 
 TEST_F(SwitchListQuery, ZombiesAreLeftOut) {
-    pid_t zombie = fork();
-    if (zombie == 0)
-        _exit(0);
-    siginfo_t info{};
-    waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT);
+    pid_t zombie = StartZombie();
     auto entries = Query<SWBLOCK, SWENTRY>(Query32);
     EXPECT_EQ(Find(entries, zombie), nullptr);
     waitpid(zombie, nullptr, 0);
