@@ -14,6 +14,9 @@ enum : std::uint32_t {
     ERROR_INVALID_DATA = 13,
     ERROR_INVALID_DRIVE = 15,
     ERROR_WRITE_FAULT = 29,
+    // The request cannot be carried out safely on this host (a process
+    // that cannot be told from a thread here is not signalled).
+    ERROR_NOT_SUPPORTED = 50,
     ERROR_INVALID_PARAMETER = 87,
     ERROR_BROKEN_PIPE = 109,
     ERROR_BUFFER_OVERFLOW = 111,
@@ -21,6 +24,7 @@ enum : std::uint32_t {
     ERROR_INVALID_NAME = 123,
     ERROR_INVALID_LEVEL = 124,
     ERROR_MOD_NOT_FOUND = 126,
+    ERROR_PROC_NOT_FOUND = 127,
     ERROR_BAD_EXE_FORMAT = 193,
     ERROR_INVALID_PROCID = 303,
 };

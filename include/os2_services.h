@@ -125,22 +125,51 @@ static_assert(offsetof(FSQBUFFER, szFSDName) == 9);
 static_assert(offsetof(FSQBUFFER2, szName) == 8);
 
 // ---- Services --------------------------------------------------------------
+// Each answers NO_ERROR (0) or an OS/2 error number (os2_errors.h).
 
+// Sets the process's handle limit (soft RLIMIT_NOFILE, the hard limit
+// raised along where allowed). 87: cFH not above the highest open
+// descriptor, or refused by the kernel; 8: more than the process may have.
 APIRET32 DosSetMaxFH(std::uint32_t cFH);
 APIRET16 Dos16SetMaxFH(std::uint16_t cFH);
+// Changes the handle limit by *pcbReqCount (0 changes nothing), never
+// below the open descriptors, stopping at the hard limit where it may not
+// be raised; stores the limit now in force in *pcbCurMaxFH, also on
+// failure. Atomic against other threads. 87: a null count or the limit
+// unreadable; 8/87 as DosSetMaxFH when the kernel refuses the value.
 APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH);
 
+// Sends SIGTERM to process pid, and to nothing else: never to a process
+// group, to every process, or to a thread's process. 87: action is not
+// DKP_PROCESS; 303: pid 0, not a positive pid_t, no such process, or the
+// id of a thread that is not its process's leader; 5: not permitted; 50:
+// the number cannot be proven to name a process of the caller's pid
+// namespace here (no pidfd to be had, and /proc unreadable or another
+// namespace's), so nothing was signalled.
 inline constexpr std::uint32_t DKP_PROCESS = 1;
 APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid);
 APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid);
 
+// Points *pptib and *pppib (either may be null) at the calling thread's
+// blocks, filled afresh: the pid and parent pid of the caller, right in
+// any child however it was made. Always 0.
 APIRET32 DosGetInfoBlocks(TIB **pptib, PIB **pppib);
 
+// Applies the wildcard edit string to source (OS/2 1.2 rules, level 1)
+// into target. 87: a level other than 1 or a null text; 111: the result
+// with its zero byte exceeds cbTarget (target then holds "" if cbTarget
+// allows).
 APIRET32 DosEditName(std::uint32_t level, const char *source, const char *edit,
                      char *target, std::uint32_t cbTarget);
 APIRET16 Dos16EditName(std::uint16_t level, const char *source,
                        const char *edit, char *target, std::uint16_t cbTarget);
 
+// The file system that holds a drive's directory, at level
+// FSAIL_QUERYNAME, as an FSQBUFFER / FSQBUFFER2 (fsqbuffer.h) in buffer;
+// *cbBuffer: in, the buffer's size; out, the answer's. 87: a null buffer
+// or size (or reserved not 0); 124: another level; 15: not a drive name,
+// not mapped, or mapped to anything but a directory; 111: the answer does
+// not fit (nothing written).
 APIRET16 DosQFSAttach(const char *device, std::uint16_t ordinal,
                       std::uint16_t level, void *buffer, std::uint16_t *cbBuffer,
                       std::uint32_t reserved);
@@ -148,12 +177,33 @@ APIRET32 DosQueryFSAttach(const char *device, std::uint32_t ordinal,
                           std::uint32_t level, void *buffer,
                           std::uint32_t *cbBuffer);
 
+// Loads a library for the life of the process, found as RxFuncAdd finds
+// it; failName gets what failed to load. 87: a null name or handle; 2: not
+// found; 126: a library it needs is missing (failName names it); 127: a
+// symbol it needs is missing (failName names it); 193: not a loadable
+// library; 8: no memory.
 APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName,
                        const char *moduleName, std::uint16_t *hmod);
 
+// The switch list: the live user-space processes, ascending pid.
+// With a null block, answers a hint of the list's size, NOT its count: the
+// threads the kernel reports system-wide, had without reading any
+// directory. It sizes a first block cheaply, and may be far off either
+// way: a container's /proc/loadavg may say 3 while 230 processes run.
+// 0 when /proc cannot be read.
+// With a block of cbBuf bytes, fills it (never more entries than it
+// holds) and answers the entries placed. A block that comes back full may
+// have had no room for more: count with SysCountProcesses and fill a
+// larger one. 0, with the block's count field left as it was, when /proc
+// cannot be read or memory ran out.
+// The 16-bit form lists only pids that fit 16 bits.
 std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cbBuf);
 std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block,
                                    std::uint16_t cbBuf);
+// Not an OS/2 service: the pid directories of /proc with a pid up to
+// maxPid, counted now (every process of the caller's pid namespace,
+// kernel threads and zombies among them); 0 when /proc cannot be read.
+std::uint32_t SysCountProcesses(std::uint32_t maxPid);
 
 // Writes cbWrite bytes to an open file (a C library descriptor here);
 // pcbActual gets how many were written, all of them unless the write
@@ -163,7 +213,8 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
                   std::uint32_t *pcbActual);
 
 // The C run-time heap, reached through the platform so that tests can
-// refuse an allocation.
+// refuse an allocation. Null when it refuses; SysFree(nullptr) does
+// nothing.
 void *SysAlloc(std::size_t size);
 void *SysRealloc(void *block, std::size_t size);
 void SysFree(void *block);

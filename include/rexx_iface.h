@@ -7,17 +7,19 @@
 #include <rexxsaa.h>
 
 #include <cstdint>
-#include <string>
 
 // The exported entry as Regina calls it (RexxFunctionHandler).
-#define WREN_ENTRY(name) \
+// The function and queue names (f, q) are passed to every entry, and no
+// function of the suite reads them.
+#define WREN_ENTRY(name)                                                    \
     extern "C" __attribute__((visibility("default"))) APIRET APIENTRY name( \
-        PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, PRXSTRING s)
+        [[maybe_unused]] PCSZ f, ULONG ac, PRXSTRING av, [[maybe_unused]] PCSZ q, PRXSTRING s)
 
 // A routine whose exported name differs (RxTaskList behind RXTASKLIST):
 // the routine is defined under its own name and exported under an alias.
-#define WREN_ROUTINE(name) \
-    extern "C" APIRET APIENTRY name(PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, \
+#define WREN_ROUTINE(name)                                                  \
+    extern "C" APIRET APIENTRY name([[maybe_unused]] PCSZ f, [[maybe_unused]] ULONG ac, \
+                                    [[maybe_unused]] PRXSTRING av, [[maybe_unused]] PCSZ q, \
                                     PRXSTRING s)
 #define WREN_EXPORT_AS(exported, routine)                                  \
     extern "C" __attribute__((visibility("default"), alias(#routine)))     \
@@ -38,9 +40,14 @@ PVOID RexxResultMemory(ULONG size);
 
 // For a program that embeds the interpreter (pilot16): loads the
 // interpreter's library into the process, so that REXXSAA and the function
-// libraries reach that interpreter. False, with the loader's message in
-// error, when it does not load.
-bool LoadInterpreter(const char *library, std::string &error);
+// libraries reach that interpreter. Null when it loaded, else the
+// loader's message (valid until the next call).
+const char *LoadInterpreter(const char *library);
+
+// RexxStart's value for a failure during initialization: the interpreter
+// could not start the macro (missing or unreadable, no interpreter in
+// the process, no macro name at all).
+inline constexpr std::int16_t kRexxStartFailure = -3;
 
 // Interpreter start in the 16-bit form: counts and call type are 16 bits
 // wide and the value comes back as a 16-bit signed number.

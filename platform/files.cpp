@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstring>
 
+#include "os2_services.h"
 #include "sys.h"
 
 namespace plat {
@@ -11,9 +13,7 @@ namespace plat {
 ssize_t ReadUpTo(int fd, char *buffer, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {
-        ssize_t n = Sys().read(fd, buffer + got, count - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        ssize_t n = RetryAfterSignal([&] { return Sys().read(fd, buffer + got, count - got); });
         if (n < 0)
             return -1;
         if (n == 0)
@@ -24,31 +24,85 @@ ssize_t ReadUpTo(int fd, char *buffer, std::size_t count) {
 }
 
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count) {
-    for (;;) {
-        ssize_t n = Sys().read(fd, buffer, count);
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
+    return RetryAfterSignal([&] { return Sys().read(fd, buffer, count); });
 }
 
-std::optional<std::string> ReadWholeFile(const char *path) {
-    int fd = Sys().open(path, O_RDONLY | O_CLOEXEC);
+ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size) {
+    if (size == 0)
+        return -1;
+    int fd = RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char chunk[8192];
-    for (;;) {
-        ssize_t n = ReadUpTo(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            Sys().close(fd);
-            return std::nullopt;
-        }
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (static_cast<std::size_t>(n) < sizeof chunk)
-            break;
-    }
+        return -1;
+    ssize_t n = ReadUpTo(fd, buffer, size - 1);
     Sys().close(fd);
-    return text;
+    if (n >= 0)
+        buffer[n] = '\0';
+    return n;
+}
+
+LineReader::LineReader(const char *path) {
+    fd_ = RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); });
+}
+
+LineReader::~LineReader() {
+    if (fd_ >= 0)
+        Sys().close(fd_);
+    SysFree(buffer_);
+}
+
+// Moves the unread bytes to the front and reads more behind them, growing
+// the buffer when a line fills it.
+bool LineReader::Fill() {
+    constexpr std::size_t kFirstSize = 8192;
+    if (start_ > 0) {
+        std::memmove(buffer_, buffer_ + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+    }
+    // One byte stays free for the zero that ends a line.
+    if (capacity_ == 0 || end_ + 1 >= capacity_) {
+        const std::size_t grown = capacity_ == 0 ? kFirstSize : 2 * capacity_;
+        auto *bigger = static_cast<char *>(SysRealloc(buffer_, grown));
+        if (bigger == nullptr) {
+            failed_ = true;
+            return false;
+        }
+        buffer_ = bigger;
+        capacity_ = grown;
+    }
+    ssize_t n = ReadOnce(fd_, buffer_ + end_, capacity_ - 1 - end_);
+    if (n < 0) {
+        failed_ = true;
+        return false;
+    }
+    if (n == 0)
+        atEnd_ = true;
+    end_ += static_cast<std::size_t>(n);
+    return true;
+}
+
+bool LineReader::Next(char *&line, std::size_t &length) {
+    if (fd_ < 0 || failed_)
+        return false;
+    for (;;) {
+        char *first = buffer_ + start_;
+        auto *eol = static_cast<char *>(
+            end_ > start_ ? std::memchr(first, '\n', end_ - start_) : nullptr);
+        if (eol == nullptr && atEnd_) {
+            if (end_ == start_)
+                return false;
+            eol = buffer_ + end_;  // a last line without its line end
+        }
+        if (eol != nullptr) {
+            *eol = '\0';
+            line = first;
+            length = static_cast<std::size_t>(eol - first);
+            start_ = std::min(static_cast<std::size_t>(eol - buffer_) + 1, end_);
+            return true;
+        }
+        if (!Fill())
+            return false;
+    }
 }
 
 }  // namespace plat

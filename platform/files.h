@@ -3,23 +3,59 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
-#include <optional>
-#include <string>
 
 namespace plat {
 
-// Reads up to `count` bytes, going on after short reads and reads
-// interrupted by a signal (EINTR), which are no failures; stops at the
-// end of the file. The bytes read, or -1 when a read failed.
+// Calls call() again while it fails with EINTR: a signal that interrupts a
+// system call is no failure of it.
+template <typename Call>
+auto RetryAfterSignal(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
+
+// Reads up to `count` bytes, going on after short reads; stops at the end
+// of the file. The bytes read, or -1 when a read failed.
 ssize_t ReadUpTo(int fd, char *buffer, std::size_t count);
 
-// One read of up to `count` bytes, tried again when a signal interrupts
-// it (EINTR), which is no failure. For the files of /proc that hand out
+// One read of up to `count` bytes. For the files of /proc that hand out
 // all they hold, up to count, in one read: a short read is their end.
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count);
 
-// A whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const char *path);
+// Up to size - 1 bytes of a small file, zero-terminated; the length, or -1
+// when it cannot be opened or read.
+ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size);
+
+// The lines of a file of any length, one at a time, in a buffer from the
+// heap that grows to the longest line.
+class LineReader {
+public:
+    // ok() is false when the file cannot be opened.
+    explicit LineReader(const char *path);
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+    bool ok() const { return fd_ >= 0; }
+    // The next line, without its line end and zero-terminated, in
+    // line/length (the caller may change it in place until the next call); false at the end of the file, and when a read or an
+    // allocation failed (failed() tells which).
+    bool Next(char *&line, std::size_t &length);
+    bool failed() const { return failed_; }
+
+private:
+    bool Fill();
+    int fd_ = -1;
+    char *buffer_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t start_ = 0;  // the unread bytes: [start_, end_)
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
+};
 
 }  // namespace plat

@@ -11,15 +11,13 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "ascii.h"
 #include "files.h"
+#include "fsqbuffer.h"
 #include "list.h"
 #include "os2_services.h"
 #include "sys.h"
@@ -33,35 +31,39 @@ bool IsDriveName(const char *name) {
     return letter >= 'A' && letter <= 'Z' && name[1] == ':' && name[2] == '\0';
 }
 
-// The directory a drive letter stands for, or nothing for an unmapped one.
-std::optional<std::string> DriveDirectory(char letter) {
-    std::optional<std::string> directory;
+// The directory a drive letter stands for, zero-terminated in directory;
+// false for an unmapped letter, or a mapping too long to be a path.
+bool DriveDirectory(char letter, char (&directory)[PATH_MAX]) {
+    std::string_view found;
     if (letter == 'C')
-        directory = "/";
-    const char *map = plat::Sys().getenv("OS2_DRIVES");
-    if (map == nullptr)
-        return directory;
-    ForEachListItem(map, [&](std::string_view item) {
-        if (item.size() >= 4 && AsciiUpper(item[0]) == letter && item[1] == ':' && item[2] == '=')
-            directory = std::string(item.substr(3));
-    });
-    return directory;
+        found = "/";
+    if (const char *map = plat::Sys().getenv("OS2_DRIVES"); map != nullptr) {
+        ForEachListItem(map, [&](std::string_view item) {
+            if (item.size() >= 4 && AsciiUpper(item[0]) == letter && item[1] == ':' &&
+                item[2] == '=')
+                found = std::string_view(item.data() + 3, item.size() - 3);
+        });
+    }
+    if (found.empty() || found.size() >= sizeof directory)
+        return false;
+    std::memcpy(directory, found.data(), found.size());
+    directory[found.size()] = '\0';
+    return true;
 }
 
-// mountinfo escapes blanks, tabs, newlines and backslashes as \ooo.
-std::string Unescape(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const char *d = field.data() + i + 1;
-            if (d[0] >= '0' && d[0] <= '3' && d[1] >= '0' && d[1] <= '7' && d[2] >= '0' &&
-                d[2] <= '7') {
-                out += static_cast<char>((d[0] - '0') * 64 + (d[1] - '0') * 8 + (d[2] - '0'));
-                i += 3;
-                continue;
-            }
+// mountinfo escapes blanks, tabs, newlines and backslashes as \ooo; the
+// text is unescaped in place (it only gets shorter). Returns the length.
+std::size_t UnescapeInPlace(char *field, std::size_t length) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char *d = field + i + 1;
+        if (field[i] == '\\' && i + 3 < length && d[0] >= '0' && d[0] <= '3' && d[1] >= '0' &&
+            d[1] <= '7' && d[2] >= '0' && d[2] <= '7') {
+            field[out++] = static_cast<char>((d[0] - '0') * 64 + (d[1] - '0') * 8 + (d[2] - '0'));
+            i += 3;
+            continue;
         }
-        out += field[i];
+        field[out++] = field[i];
     }
     return out;
 }
@@ -69,48 +71,77 @@ std::string Unescape(std::string_view field) {
 bool IsUnder(std::string_view path, std::string_view mountPoint) {
     if (mountPoint == "/")
         return true;
-    if (path.substr(0, mountPoint.size()) != mountPoint)
+    if (path.size() < mountPoint.size() || path.compare(0, mountPoint.size(), mountPoint) != 0)
         return false;
     return path.size() == mountPoint.size() || path[mountPoint.size()] == '/';
 }
 
 // One line of /proc/self/mountinfo: "ID PARENT MAJOR:MINOR ROOT POINT
-// OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS".
+// OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS". The texts point
+// into the line, unescaped.
 struct MountLine {
     std::uint64_t id = 0;
     unsigned major = 0, minor = 0;
-    std::string mountPoint;
-    std::string fsType;
+    std::string_view mountPoint;
+    std::string_view fsType;
 };
 
-std::optional<MountLine> ParseMountLine(std::string_view line) {
-    std::string_view fields[5];
-    std::string_view scan = line;
-    for (auto &field : fields) {
-        std::size_t blank = scan.find(' ');
-        if (blank == std::string_view::npos)
-            return std::nullopt;
-        field = scan.substr(0, blank);
-        scan = scan.substr(blank + 1);
+// Splits off the text up to the next blank; false when there is none.
+bool NextField(char *&scan, char *end, std::string_view &field) {
+    char *blank = static_cast<char *>(std::memchr(scan, ' ', static_cast<std::size_t>(end - scan)));
+    if (blank == nullptr)
+        return false;
+    field = std::string_view(scan, static_cast<std::size_t>(blank - scan));
+    scan = blank + 1;
+    return true;
+}
+
+bool ParseUnsigned(std::string_view text, std::uint64_t &value) {
+    if (text.empty())
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    std::size_t sep = line.find(" - ");
+    return true;
+}
+
+bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
+    const std::size_t colon = text.find(':');
+    std::uint64_t a = 0, b = 0;
+    if (colon == std::string_view::npos ||
+        !ParseUnsigned(std::string_view(text.data(), colon), a) ||
+        !ParseUnsigned(std::string_view(text.data() + colon + 1, text.size() - colon - 1), b) ||
+        a > UINT_MAX || b > UINT_MAX)
+        return false;
+    major = static_cast<unsigned>(a);
+    minor = static_cast<unsigned>(b);
+    return true;
+}
+
+bool ParseMountLine(char *line, std::size_t length, MountLine &mount) {
+    char *scan = line, *end = line + length;
+    std::string_view fields[5];
+    for (auto &field : fields)
+        if (!NextField(scan, end, field))
+            return false;
+    // OPTIONS is never empty, so the separator always follows a blank.
+    const std::string_view rest(scan, static_cast<std::size_t>(end - scan));
+    const std::size_t sep = rest.find(" - ");
     if (sep == std::string_view::npos)
-        return std::nullopt;
-    std::string_view tail = line.substr(sep + 3);
-    std::string_view type = tail.substr(0, tail.find(' '));
-    if (type.empty())
-        return std::nullopt;
-    MountLine mount;
-    std::string id(fields[0]), device(fields[2]);
-    char *end = nullptr;
-    mount.id = std::strtoull(id.c_str(), &end, 10);
-    if (end == id.c_str() || *end != '\0')
-        return std::nullopt;
-    if (std::sscanf(device.c_str(), "%u:%u", &mount.major, &mount.minor) != 2)
-        return std::nullopt;
-    mount.mountPoint = Unescape(fields[4]);
-    mount.fsType = Unescape(type);
-    return mount;
+        return false;
+    char *type = scan + sep + 3;
+    const std::size_t typeLength = std::strcspn(type, " ");
+    if (typeLength == 0)
+        return false;
+    if (!ParseUnsigned(fields[0], mount.id) || !ParseDevice(fields[2], mount.major, mount.minor))
+        return false;
+    char *point = const_cast<char *>(fields[4].data());
+    mount.mountPoint = std::string_view(point, UnescapeInPlace(point, fields[4].size()));
+    mount.fsType = std::string_view(type, UnescapeInPlace(type, typeLength));
+    return true;
 }
 
 // What the kernel says of the drive's directory.
@@ -120,44 +151,65 @@ struct PathFacts {
     unsigned major = 0, minor = 0;
 };
 
+// A file-system type name, kept across lines of the table. Longer names
+// than a type field holds (a FUSE file system names its own subtype) are
+// kept as too long.
+struct TypeName {
+    char text[256] = "";
+    std::size_t length = 0;
+    bool found = false;
+    void Set(std::string_view type) {
+        found = true;
+        length = type.size();
+        const std::size_t kept = type.size() < sizeof text ? type.size() : sizeof text - 1;
+        std::memcpy(text, type.data(), kept);
+        text[kept] = '\0';
+    }
+    bool tooLong() const { return length >= sizeof text; }
+};
+
 // The type of the mount that holds path. The kernel's mount id of the path
 // names it exactly, also where mounts are stacked on one point or a later
 // mount covers the one a name was made under. Kernels before 5.8 give no
 // mount id: then the mount whose point is the longest prefix of the path
 // and whose device is the path's, the last one listed on a tie; failing
-// that, the longest prefix alone.
-std::optional<std::string> MountTypeHolding(const std::string &path, const PathFacts &facts) {
-    std::optional<std::string> table = plat::ReadWholeFile("/proc/self/mountinfo");
-    if (!table)
-        return std::nullopt;
-    std::optional<std::string> byPrefix, byDevice;
+// that, the longest prefix alone. False when the table cannot be read.
+bool MountTypeHolding(std::string_view path, const PathFacts &facts, TypeName &type) {
+    plat::LineReader table("/proc/self/mountinfo");
+    if (!table.ok())
+        return false;
+    TypeName byPrefix, byDevice;
     std::size_t prefixLength = 0, deviceLength = 0;
-    std::string_view rest(*table);
-    while (!rest.empty()) {
-        std::size_t eol = rest.find('\n');
-        std::string_view line = rest.substr(0, eol);
-        rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 1);
-        std::optional<MountLine> mount = ParseMountLine(line);
-        if (!mount)
+    char *line = nullptr;
+    std::size_t length = 0;
+    while (table.Next(line, length)) {
+        MountLine mount;
+        if (!ParseMountLine(line, length, mount))
             continue;
         if (facts.hasMountId) {
-            if (mount->id == facts.mountId)
-                return mount->fsType;
+            if (mount.id == facts.mountId) {
+                type.Set(mount.fsType);
+                return true;
+            }
             continue;
         }
-        if (!IsUnder(path, mount->mountPoint))
+        if (!IsUnder(path, mount.mountPoint))
             continue;
-        const std::size_t length = mount->mountPoint.size();
-        if (length >= prefixLength) {
-            prefixLength = length;
-            byPrefix = mount->fsType;
+        const std::size_t pointLength = mount.mountPoint.size();
+        if (pointLength >= prefixLength) {
+            prefixLength = pointLength;
+            byPrefix.Set(mount.fsType);
         }
-        if (mount->major == facts.major && mount->minor == facts.minor && length >= deviceLength) {
-            deviceLength = length;
-            byDevice = mount->fsType;
+        if (mount.major == facts.major && mount.minor == facts.minor &&
+            pointLength >= deviceLength) {
+            deviceLength = pointLength;
+            byDevice.Set(mount.fsType);
         }
     }
-    return byDevice ? byDevice : byPrefix;
+    if (table.failed())
+        return false;
+    type = byDevice.found ? byDevice : byPrefix;
+    return type.found;
 }
 
 bool IsRemote(std::string_view type) {
@@ -169,8 +221,8 @@ bool IsRemote(std::string_view type) {
 }
 
 struct Attachment {
-    std::uint16_t iType;
-    std::string fsdName;
+    std::uint16_t iType = FSAT_LOCALDRV;
+    TypeName fsdName;
 };
 
 APIRET32 QueryAttachment(const char *device, std::uint32_t level, Attachment &found) {
@@ -178,33 +230,31 @@ APIRET32 QueryAttachment(const char *device, std::uint32_t level, Attachment &fo
         return ERROR_INVALID_LEVEL;
     if (!IsDriveName(device))
         return ERROR_INVALID_DRIVE;
-    std::optional<std::string> directory = DriveDirectory(AsciiUpper(device[0]));
-    if (!directory || directory->empty())
+    char directory[PATH_MAX];
+    if (!DriveDirectory(AsciiUpper(device[0]), directory))
         return ERROR_INVALID_DRIVE;
     char resolved[PATH_MAX];
-    if (plat::Sys().realpath(directory->c_str(), resolved) == nullptr)
+    if (plat::Sys().realpath(directory, resolved) == nullptr)
         return ERROR_INVALID_DRIVE;  // nothing attached: the directory is gone
     // A drive is a directory: a file or a device it is mapped to holds no
     // file system of its own.
     struct statx answer {};
-    if (plat::Sys().statx(resolved, STATX_TYPE | STATX_MNT_ID, &answer) != 0 ||
-        (answer.stx_mask & STATX_TYPE) == 0 || !S_ISDIR(answer.stx_mode))
+    const int rc = plat::RetryAfterSignal(
+        [&] { return plat::Sys().statx(resolved, STATX_TYPE | STATX_MNT_ID, &answer); });
+    if (rc != 0 || (answer.stx_mask & STATX_TYPE) == 0 || !S_ISDIR(answer.stx_mode))
         return ERROR_INVALID_DRIVE;
     PathFacts facts;
     facts.hasMountId = (answer.stx_mask & STATX_MNT_ID) != 0;
     facts.mountId = answer.stx_mnt_id;
     facts.major = answer.stx_dev_major;
     facts.minor = answer.stx_dev_minor;
-    std::optional<std::string> type = MountTypeHolding(resolved, facts);
-    if (!type)
+    if (!MountTypeHolding(resolved, facts, found.fsdName))
         return ERROR_INVALID_DRIVE;
-    found = {IsRemote(*type) ? FSAT_REMOTEDRV : FSAT_LOCALDRV, *type};
+    if (found.fsdName.tooLong())
+        return ERROR_BUFFER_OVERFLOW;
+    const std::string_view type(found.fsdName.text, found.fsdName.length);
+    found.iType = IsRemote(type) ? FSAT_REMOTEDRV : FSAT_LOCALDRV;
     return NO_ERROR;
-}
-
-void Put16(char *at, std::size_t value) {
-    auto v = static_cast<std::uint16_t>(value);
-    std::memcpy(at, &v, sizeof v);
 }
 
 }  // namespace
@@ -217,18 +267,10 @@ APIRET16 DosQFSAttach(const char *device, std::uint16_t ordinal, std::uint16_t l
     Attachment found;
     if (APIRET32 rc = QueryAttachment(device, level, found); rc != NO_ERROR)
         return static_cast<APIRET16>(rc);
-    // iType, cbName, szName, cbFSDName, szFSDName, cbFSAData (no data).
-    const std::size_t cbName = std::strlen(device), cbFSD = found.fsdName.size();
-    const std::size_t size = 2 + 2 + cbName + 1 + 2 + cbFSD + 1 + 2;
-    if (size > *cbBuffer)
+    const std::size_t size = PutFsqBuffer(buffer, *cbBuffer, found.iType, device,
+                                          found.fsdName.text);
+    if (size == 0)
         return ERROR_BUFFER_OVERFLOW;
-    auto *out = static_cast<char *>(buffer);
-    Put16(out, found.iType);
-    Put16(out + 2, cbName);
-    std::memcpy(out + 4, device, cbName + 1);
-    Put16(out + 4 + cbName + 1, cbFSD);
-    std::memcpy(out + 4 + cbName + 3, found.fsdName.c_str(), cbFSD + 1);
-    Put16(out + 4 + cbName + 3 + cbFSD + 1, 0);
     *cbBuffer = static_cast<std::uint16_t>(size);
     return NO_ERROR;
 }
@@ -241,18 +283,10 @@ APIRET32 DosQueryFSAttach(const char *device, std::uint32_t ordinal, std::uint32
     Attachment found;
     if (APIRET32 rc = QueryAttachment(device, level, found); rc != NO_ERROR)
         return rc;
-    // iType, cbName, cbFSDName, cbFSAData, then szName, szFSDName, rgFSAData.
-    const std::size_t cbName = std::strlen(device), cbFSD = found.fsdName.size();
-    const std::size_t size = 8 + cbName + 1 + cbFSD + 1;
-    if (size > *cbBuffer)
+    const std::size_t size = PutFsqBuffer2(buffer, *cbBuffer, found.iType, device,
+                                           found.fsdName.text);
+    if (size == 0)
         return ERROR_BUFFER_OVERFLOW;
-    auto *out = static_cast<char *>(buffer);
-    Put16(out, found.iType);
-    Put16(out + 2, cbName);
-    Put16(out + 4, cbFSD);
-    Put16(out + 6, 0);
-    std::memcpy(out + 8, device, cbName + 1);
-    std::memcpy(out + 8 + cbName + 1, found.fsdName.c_str(), cbFSD + 1);
     *cbBuffer = static_cast<std::uint32_t>(size);
     return NO_ERROR;
 }

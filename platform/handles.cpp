@@ -7,12 +7,12 @@
 // do; Linux reports EPERM for that and for anything above fs.nr_open, which
 // is what "the process may not have that many" means here.
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 #include "os2_services.h"
 #include "sys.h"
@@ -36,7 +36,8 @@ long HighestOpenFd(rlim_t softLimit) {
         plat::Sys().closedir(dir);
         return highest;
     }
-    // Without /proc, probe downwards from the current limit.
+    // Without /proc (or a descriptor or memory to read it), probe
+    // downwards from the current limit.
     for (long fd = static_cast<long>(softLimit) - 1; fd >= 0; --fd)
         if (fcntl(static_cast<int>(fd), F_GETFD) != -1)
             return fd;
@@ -50,7 +51,15 @@ APIRET32 ErrnoToRc(int error) {
 // The limit is one per process, and each change reads it, works out the
 // new value and writes it back: two threads doing that at once would lose
 // one of the changes.
-std::mutex gLimitChange;
+pthread_mutex_t gLimitChange = PTHREAD_MUTEX_INITIALIZER;
+
+class LimitChange {
+public:
+    LimitChange() { pthread_mutex_lock(&gLimitChange); }
+    ~LimitChange() { pthread_mutex_unlock(&gLimitChange); }
+    LimitChange(const LimitChange &) = delete;
+    LimitChange &operator=(const LimitChange &) = delete;
+};
 
 std::uint32_t ClampToU32(std::int64_t value) {
     return static_cast<std::uint32_t>(value > UINT32_MAX ? UINT32_MAX : value);
@@ -61,10 +70,38 @@ std::int64_t SoftLimitOf(const struct rlimit &limit) {
                                            : static_cast<std::int64_t>(limit.rlim_cur);
 }
 
+// The soft limit a relative change asks for: never below the open
+// descriptors, never past 32 bits.
+std::int64_t RelativeTarget(const struct rlimit &current, std::int32_t change) {
+    const std::int64_t floor = HighestOpenFd(current.rlim_cur) + 1;
+    std::int64_t wanted = SoftLimitOf(current) + change;
+    if (wanted < floor)
+        wanted = floor;
+    return wanted > UINT32_MAX ? std::int64_t{UINT32_MAX} : wanted;
+}
+
+// Sets the soft limit to wanted, raising the hard limit along where
+// allowed; where it is not, stops at the hard limit, where the kernel
+// stops. The soft limit now in force, or -1 with errno.
+std::int64_t ApplySoftLimit(const struct rlimit &current, std::int64_t wanted) {
+    struct rlimit next = current;
+    next.rlim_cur = static_cast<rlim_t>(wanted);
+    if (current.rlim_max != RLIM_INFINITY && next.rlim_cur > current.rlim_max) {
+        next.rlim_max = next.rlim_cur;
+        if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) == 0)
+            return wanted;
+        next.rlim_cur = current.rlim_max;
+        next.rlim_max = current.rlim_max;
+    }
+    if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) != 0)
+        return -1;
+    return static_cast<std::int64_t>(next.rlim_cur);
+}
+
 }  // namespace
 
 APIRET32 DosSetMaxFH(std::uint32_t cFH) {
-    std::lock_guard<std::mutex> hold(gLimitChange);
+    LimitChange hold;
     struct rlimit current {};
     if (plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0)
         return ERROR_INVALID_PARAMETER;
@@ -86,44 +123,24 @@ APIRET16 Dos16SetMaxFH(std::uint16_t cFH) {
 APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH) {
     if (pcbCurMaxFH == nullptr)
         return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::mutex> hold(gLimitChange);
+    LimitChange hold;
     struct rlimit current {};
-    if (pcbReqCount == nullptr ||
-        plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0) {
+    if (pcbReqCount == nullptr || plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0) {
         *pcbCurMaxFH = 0;
         return ERROR_INVALID_PARAMETER;
     }
-    const std::int64_t soft = SoftLimitOf(current);
     // A change of 0 only asks for the total: even a limit already below
     // the open descriptors stays as it is.
     if (*pcbReqCount == 0) {
-        *pcbCurMaxFH = ClampToU32(soft);
+        *pcbCurMaxFH = ClampToU32(SoftLimitOf(current));
         return NO_ERROR;
     }
-    std::int64_t wanted = soft + *pcbReqCount;
-    std::int64_t floor = HighestOpenFd(current.rlim_cur) + 1;
-    if (wanted < floor)
-        wanted = floor;
-    if (wanted > UINT32_MAX)
-        wanted = UINT32_MAX;
-
-    struct rlimit next = current;
-    next.rlim_cur = static_cast<rlim_t>(wanted);
-    if (current.rlim_max != RLIM_INFINITY && next.rlim_cur > current.rlim_max) {
-        next.rlim_max = next.rlim_cur;
-        if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) == 0) {
-            *pcbCurMaxFH = ClampToU32(wanted);
-            return NO_ERROR;
-        }
-        // Not allowed past the hard limit: stop where the kernel stops.
-        next.rlim_cur = current.rlim_max;
-        next.rlim_max = current.rlim_max;
-    }
-    if (plat::Sys().setrlimit(RLIMIT_NOFILE, &next) != 0) {
-        int error = errno;
-        *pcbCurMaxFH = ClampToU32(soft);
+    const std::int64_t applied = ApplySoftLimit(current, RelativeTarget(current, *pcbReqCount));
+    if (applied < 0) {
+        const int error = errno;
+        *pcbCurMaxFH = ClampToU32(SoftLimitOf(current));
         return ErrnoToRc(error);
     }
-    *pcbCurMaxFH = ClampToU32(static_cast<std::int64_t>(next.rlim_cur));
+    *pcbCurMaxFH = ClampToU32(applied);
     return NO_ERROR;
 }

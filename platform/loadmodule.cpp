@@ -7,62 +7,99 @@
 // never closed: OS/2 kept a module loaded until the process ended.
 #include <dlfcn.h>
 
-#include <cctype>
+#include <atomic>
 #include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
 
+#include "ascii.h"
 #include "os2_services.h"
 #include "sys.h"
 
 namespace {
 
-enum : std::uint32_t { ERROR_PROC_NOT_FOUND = 127 };
+// The file names tried for a module name, in order, made one at a time in
+// a buffer with room for the longest.
+class Candidates {
+public:
+    explicit Candidates(const char *name)
+        : name_(name), length_(std::strlen(name)),
+          buffer_(static_cast<char *>(SysAlloc(length_ + sizeof "lib.so"))) {}
+    ~Candidates() { SysFree(buffer_); }
+    Candidates(const Candidates &) = delete;
+    Candidates &operator=(const Candidates &) = delete;
+    bool ok() const { return buffer_ != nullptr; }
+    // The next file name, or null after the last.
+    const char *Next() {
+        const bool isPath = std::strchr(name_, '/') != nullptr;
+        switch (next_++) {
+        case 0:
+            return isPath ? Put("", false, "") : Put("lib", false, ".so");
+        case 1:
+            return isPath ? nullptr : Put("", false, "");
+        case 2:
+            return isPath ? nullptr : Put("lib", true, ".so");
+        default:
+            return nullptr;
+        }
+    }
 
-std::vector<std::string> Candidates(const std::string &name) {
-    if (name.find('/') != std::string::npos)
-        return {name};
-    std::string lower = name;
-    for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return {"lib" + name + ".so", name, "lib" + lower + ".so"};
-}
+private:
+    const char *Put(const char *prefix, bool lower, const char *suffix) {
+        const std::size_t prefixLength = std::strlen(prefix);
+        std::memcpy(buffer_, prefix, prefixLength);
+        for (std::size_t i = 0; i < length_; ++i)
+            buffer_[prefixLength + i] = lower ? AsciiLower(name_[i]) : name_[i];
+        std::strcpy(buffer_ + prefixLength + length_, suffix);
+        return buffer_;
+    }
 
+    const char *name_;
+    std::size_t length_;
+    char *buffer_;
+    int next_ = 0;
+};
+
+// What failed to load, and why: a view into the loader's message or the
+// caller's name (neither outlives the call).
 struct Failure {
     APIRET32 rc;
-    std::string what;  // the name of what failed to load
+    const char *what;
+    std::size_t whatLength;
 };
+
+Failure WholeName(APIRET32 rc, const char *name) { return {rc, name, std::strlen(name)}; }
 
 // dlerror's text is "<file>: <reason>"; the file it names tells a missing
 // library from a missing dependency.
-Failure Classify(const std::string &candidate, const char *message) {
-    std::string_view text = message != nullptr ? message : "";
-    std::string_view file = text.substr(0, text.find(": "));
-    if (text.find("cannot open shared object file") != std::string_view::npos) {
-        if (file == candidate)
-            return {ERROR_FILE_NOT_FOUND, candidate};
-        return {ERROR_MOD_NOT_FOUND, std::string(file)};
+Failure Classify(const char *candidate, const char *message, const char *name) {
+    if (message == nullptr)
+        return WholeName(ERROR_BAD_EXE_FORMAT, name);
+    const char *colon = std::strstr(message, ": ");
+    const std::size_t fileLength = colon != nullptr ? static_cast<std::size_t>(colon - message)
+                                                    : std::strlen(message);
+    if (std::strstr(message, "cannot open shared object file") != nullptr) {
+        if (fileLength == std::strlen(candidate) &&
+            std::strncmp(message, candidate, fileLength) == 0)
+            return WholeName(ERROR_FILE_NOT_FOUND, name);
+        return {ERROR_MOD_NOT_FOUND, message, fileLength};
     }
-    if (std::size_t at = text.find("undefined symbol: "); at != std::string_view::npos) {
-        std::string_view symbol = text.substr(at + 18);
-        return {ERROR_PROC_NOT_FOUND, std::string(symbol.substr(0, symbol.find(',')))};
+    constexpr char kUndefined[] = "undefined symbol: ";
+    if (const char *at = std::strstr(message, kUndefined); at != nullptr) {
+        const char *symbol = at + sizeof kUndefined - 1;
+        return {ERROR_PROC_NOT_FOUND, symbol, std::strcspn(symbol, ",")};
     }
-    return {ERROR_BAD_EXE_FORMAT, candidate};
+    return WholeName(ERROR_BAD_EXE_FORMAT, name);
 }
 
-void PutFailName(char *failName, std::uint16_t cb, const std::string &what) {
+void PutFailName(char *failName, std::uint16_t cb, const char *what, std::size_t length) {
     if (failName == nullptr || cb == 0)
         return;
-    std::size_t n = what.size() < cb ? what.size() : static_cast<std::size_t>(cb - 1);
-    std::memcpy(failName, what.data(), n);
+    const std::size_t n = length < cb ? length : static_cast<std::size_t>(cb - 1);
+    std::memcpy(failName, what, n);
     failName[n] = '\0';
 }
 
-std::vector<void *> &LoadedModules() {
-    static std::vector<void *> modules;
-    return modules;
-}
+// Module handles count the modules loaded; none is ever closed.
+std::atomic<std::uint32_t> gModulesLoaded{0};
 
 }  // namespace
 
@@ -70,30 +107,30 @@ APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName, const char *mod
                        std::uint16_t *hmod) {
     if (moduleName == nullptr || hmod == nullptr)
         return ERROR_INVALID_PARAMETER;
-    const std::string name(moduleName);
-    if (name.empty()) {
-        PutFailName(failName, cbFailName, name);
+    if (*moduleName == '\0') {
+        PutFailName(failName, cbFailName, "", 0);
         return ERROR_FILE_NOT_FOUND;
     }
-    Failure worst{ERROR_FILE_NOT_FOUND, name};
-    for (const std::string &candidate : Candidates(name)) {
-        void *handle = plat::Sys().dlopen(candidate.c_str(), RTLD_NOW | RTLD_GLOBAL);
-        if (handle != nullptr) {
-            LoadedModules().push_back(handle);
-            std::size_t index = LoadedModules().size();
+    Candidates candidates(moduleName);
+    if (!candidates.ok()) {
+        PutFailName(failName, cbFailName, moduleName, std::strlen(moduleName));
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    Failure worst = WholeName(ERROR_FILE_NOT_FOUND, moduleName);
+    while (const char *candidate = candidates.Next()) {
+        if (plat::Sys().dlopen(candidate, RTLD_NOW | RTLD_GLOBAL) != nullptr) {
+            const std::uint32_t index = gModulesLoaded.fetch_add(1) + 1;
             *hmod = static_cast<std::uint16_t>(index < UINT16_MAX ? index : UINT16_MAX);
             return NO_ERROR;
         }
-        Failure failure = Classify(candidate, plat::Sys().dlerror());
         // A candidate that exists but will not load says more than the
         // candidates that do not exist.
+        Failure failure = Classify(candidate, plat::Sys().dlerror(), moduleName);
         if (failure.rc != ERROR_FILE_NOT_FOUND) {
             worst = failure;
             break;
         }
     }
-    if (worst.rc == ERROR_FILE_NOT_FOUND)
-        worst.what = name;
-    PutFailName(failName, cbFailName, worst.what);
+    PutFailName(failName, cbFailName, worst.what, worst.whatLength);
     return static_cast<APIRET16>(worst.rc);
 }

@@ -4,16 +4,21 @@
 // group, every process it may signal, another group). An OS/2 process id
 // named one process only, so anything that is not a positive pid_t is
 // refused here and never reaches the kernel.
+//
+// A signal goes only to a number proven to be a process (the leader of
+// its thread group) of the caller's pid namespace: kill(2) takes a
+// thread's id as well and ends that thread's whole process. Where that
+// cannot be proven, nothing is signalled.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <cstring>
 
+#include "decimal.h"
 #include "files.h"
 #include "os2_services.h"
 #include "sys.h"
@@ -31,31 +36,59 @@ APIRET32 SignalRefusal(int error) {
     }
 }
 
-// The process (thread group) that a task id belongs to, from
-// /proc/PID/status; nothing when that cannot be read.
-std::optional<pid_t> ThreadGroupOf(pid_t task) {
-    std::string path = "/proc/" + std::to_string(task) + "/status";
-    std::optional<std::string> status = plat::ReadWholeFile(path.c_str());
-    if (!status)
-        return std::nullopt;
-    std::string_view text(*status);
-    std::size_t at = text.find("\nTgid:");
-    if (at == std::string_view::npos)
-        return std::nullopt;
+// What /proc says of a task id.
+enum class TaskKind { Process, Thread, Gone, Unknown };
+
+// A number after a field name in /proc/PID/status text ("Tgid:\t1234"),
+// or -1 when the field is missing.
+long StatusField(const char *status, const char *field) {
+    const char *at = std::strstr(status, field);
+    if (at == nullptr)
+        return -1;
     char *end = nullptr;
-    long group = std::strtol(text.data() + at + 6, &end, 10);
-    if (end == text.data() + at + 6 || group <= 0)
-        return std::nullopt;
-    return static_cast<pid_t>(group);
+    long value = std::strtol(at + std::strlen(field), &end, 10);
+    return end == at + std::strlen(field) ? -1 : value;
 }
 
-// Without pidfds: kill(2) takes any task id, a thread's too, and would end
-// the whole process that thread belongs to; so a task that is not its
-// process's leader is refused first. A pid reused between the look and
-// the signal cannot be ruled out here.
+// /proc is ours when its "self" is this process: in a pid namespace whose
+// /proc is still its parent's (unshare -p without a new /proc), every
+// number there names a process of another namespace.
+bool ProcIsOurs() {
+    char status[1024];
+    if (plat::ReadSmallFile("/proc/self/status", status, sizeof status) <= 0)
+        return false;
+    return StatusField(status, "\nPid:") == static_cast<long>(plat::Sys().getpid());
+}
+
+TaskKind KindOfTask(pid_t task) {
+    if (!ProcIsOurs())
+        return TaskKind::Unknown;
+    char path[6 + kDecimalSize + 8];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(task));
+    // Tgid is the fourth line; the head of the file holds it.
+    char status[1024];
+    if (plat::ReadSmallFile(path, status, sizeof status) <= 0)
+        return errno == ENOENT ? TaskKind::Gone : TaskKind::Unknown;
+    const long group = StatusField(status, "\nTgid:");
+    if (group <= 0)
+        return TaskKind::Unknown;
+    return group == task ? TaskKind::Process : TaskKind::Thread;
+}
+
+// Without a pidfd to be had (a kernel before 5.3, or no descriptor to
+// spare), the task is looked up in /proc and signalled by number if it
+// is a process. A pid reused between the look and the signal cannot be
+// ruled out on this route.
 APIRET32 KillByNumber(pid_t pid) {
-    if (std::optional<pid_t> group = ThreadGroupOf(pid); group && *group != pid)
+    switch (KindOfTask(pid)) {
+    case TaskKind::Process:
+        break;
+    case TaskKind::Thread:
+    case TaskKind::Gone:
         return ERROR_INVALID_PROCID;
+    case TaskKind::Unknown:
+        return ERROR_NOT_SUPPORTED;
+    }
     if (plat::Sys().kill(pid, SIGTERM) == 0)
         return NO_ERROR;
     return SignalRefusal(errno);
@@ -69,18 +102,27 @@ APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid) {
     if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX))
         return ERROR_INVALID_PROCID;
     const auto target = static_cast<pid_t>(pid);
-    // A pidfd names one process for as long as it is held: the signal
-    // cannot reach a process that took over the pid meanwhile, and
-    // pidfd_open refuses (EINVAL) a thread that is not its group's leader.
+    // A pidfd names one process of our namespace for as long as it is
+    // held: the signal cannot reach a process that took over the pid
+    // meanwhile. pidfd_open refuses a thread that is not its group's
+    // leader: EINVAL, and ENOENT on newer kernels.
     int pidfd = plat::Sys().pidfd_open(target, 0);
     if (pidfd < 0) {
         switch (errno) {
         case ESRCH:
         case EINVAL:
+        case ENOENT:
             return ERROR_INVALID_PROCID;
-        default:
-            // No pidfds in this kernel, or no descriptor to spare.
+        case ENOSYS:
+        case EMFILE:
+        case ENFILE:
+        case ENOMEM:
+            // No pidfds in this kernel, or none to be had just now.
             return KillByNumber(target);
+        default:
+            // Refused for a reason this code does not know: nothing is
+            // proven, nothing is signalled.
+            return ERROR_NOT_SUPPORTED;
         }
     }
     // SIGTERM: the OS/2 kill signal is one a process may handle.

@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <string>
 
 #include "rexx_sys.h"
 #include "sys.h"
@@ -46,14 +45,11 @@ PVOID InterpretersMemory(ULONG size) {
     return entry != nullptr ? entry(size) : nullptr;
 }
 
-// RexxStart's value for a failure during initialization.
-constexpr APIRET kNotStarted = static_cast<APIRET>(-3);
-
 APIRET InterpretersStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
                          LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
     StartEntry entry = Resolve(gStart, "RexxStart");
     if (entry == nullptr)
-        return kNotStarted;
+        return static_cast<APIRET>(kRexxStartFailure);
     return entry(argc, argv, name, instore, envname, calltype, exits, retcode, result);
 }
 
@@ -74,10 +70,9 @@ void ResetRexx() { gRexx = kRealRexx; }
 APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block); }
 PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }
 
-bool LoadInterpreter(const char *library, std::string &error) {
+const char *LoadInterpreter(const char *library) {
     if (plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL) != nullptr)
-        return true;
+        return nullptr;
     const char *message = plat::Sys().dlerror();
-    error = message != nullptr ? message : library;
-    return false;
+    return message != nullptr ? message : library;
 }

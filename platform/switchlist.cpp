@@ -5,24 +5,26 @@
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
 // entries. The count query reads neither the directory nor any
-// per-process file: it answers an upper bound that only sizes the
-// caller's block. The fill query reads the directory once and each command
-// line once, with one read, and leaves out what has none: kernel threads
-// and zombies have an empty command line, and so does a process that exits
+// per-process file: it answers a hint that sizes the caller's first
+// block (see os2_services.h), or, where that hint cannot be had, the pid
+// directories counted. The fill query reads the directory while it fills
+// the block, stops once the block is full, and reads each command line
+// once, with one read; it leaves out what has none: kernel threads and
+// zombies have an empty command line, and so does a process that exits
 // mid-scan.
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "files.h"
 #include "os2_services.h"
@@ -47,27 +49,6 @@ bool ParsePid(const char *name, std::uint32_t &pid) {
     return true;
 }
 
-// The pids in /proc up to maxPid, ascending; false when /proc cannot be read.
-bool ListPids(std::uint32_t maxPid, std::vector<std::uint32_t> *pids, std::size_t &count) {
-    DIR *dir = plat::Sys().opendir("/proc");
-    if (dir == nullptr)
-        return false;
-    count = 0;
-    while (struct dirent *entry = plat::Sys().readdir(dir)) {
-        std::uint32_t pid = 0;
-        if (!ParsePid(entry->d_name, pid) || pid > maxPid)
-            continue;
-        ++count;
-        if (pids != nullptr)
-            pids->push_back(pid);
-    }
-    plat::Sys().closedir(dir);
-    // /proc lists pids in ascending order; sorted only where it did not.
-    if (pids != nullptr && !std::is_sorted(pids->begin(), pids->end()))
-        std::sort(pids->begin(), pids->end());
-    return true;
-}
-
 // ---- Titles ---------------------------------------------------------------
 //
 // Any user can put anything into a command line. Written as it stands, a
@@ -78,8 +59,22 @@ bool ListPids(std::uint32_t maxPid, std::vector<std::uint32_t> *pids, std::size_
 // The classification is the C library's, in its UTF-8 locale, whatever
 // locale the interpreter runs in.
 
+// Made at its first use and kept for the life of the process; a locale
+// that could not be made is asked for again next time.
+std::atomic<locale_t> gUtf8{static_cast<locale_t>(0)};
+
 locale_t Utf8Locale() {
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    locale_t utf8 = gUtf8.load(std::memory_order_acquire);
+    if (utf8 != static_cast<locale_t>(0))
+        return utf8;
+    utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (utf8 == static_cast<locale_t>(0))
+        return utf8;
+    locale_t none = static_cast<locale_t>(0);
+    if (!gUtf8.compare_exchange_strong(none, utf8, std::memory_order_acq_rel)) {
+        freelocale(utf8);  // another thread made it first
+        return none;
+    }
     return utf8;
 }
 
@@ -125,12 +120,16 @@ Character FirstCharacter(std::string_view text, bool haveUtf8) {
 }
 
 // Renders the joined command line into title, at most `room` bytes and
-// never part of a character; returns the length.
-std::size_t RenderTitle(std::string_view line, char *title, std::size_t room) {
+// never part of a character; returns the length, or -1 when memory for
+// the UTF-8 locale ran out. Where the locale is missing altogether (a
+// bare chroot), every byte above ASCII is shown as '?'.
+long RenderTitle(std::string_view line, char *title, std::size_t room) {
     // Plain ASCII, most command lines, needs no locale (nor its loading).
     const bool ascii = std::all_of(line.begin(), line.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const locale_t utf8 = ascii ? static_cast<locale_t>(0) : Utf8Locale();
+    if (!ascii && utf8 == static_cast<locale_t>(0) && errno == ENOMEM)
+        return -1;
     const bool haveUtf8 = utf8 != static_cast<locale_t>(0);
     const locale_t previous = haveUtf8 ? uselocale(utf8) : static_cast<locale_t>(0);
     std::size_t length = 0;
@@ -148,17 +147,19 @@ std::size_t RenderTitle(std::string_view line, char *title, std::size_t room) {
     }
     if (haveUtf8)
         uselocale(previous);
-    return length;
+    return static_cast<long>(length);
 }
 
+enum class Title { Shown, None, NoMemory };
+
 // The title of a process, at most titleField - 1 bytes and zero-terminated;
-// false when it has no command line (kernel thread, zombie, or gone).
-bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
+// None when it has no command line (kernel thread, zombie, or gone).
+Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
-    int fd = plat::Sys().open(path, O_RDONLY | O_CLOEXEC);
+    int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return false;
+        return Title::None;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.
@@ -167,7 +168,7 @@ bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     ssize_t n = plat::ReadOnce(fd, buffer, wanted);
     plat::Sys().close(fd);
     if (n <= 0)
-        return false;
+        return Title::None;
     auto length = static_cast<std::size_t>(n);
     // Each argument ends with a NUL. As ps does, the NULs that end the
     // line go, and the others, and line ends, become the joining blanks.
@@ -177,48 +178,97 @@ bool ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     for (std::size_t i = 0; i < length; ++i)
         if (buffer[i] == '\0' || buffer[i] == '\n')
             buffer[i] = ' ';
-    std::size_t shown = RenderTitle(std::string_view(buffer, length), title, titleField - 1);
+    const long shown = RenderTitle(std::string_view(buffer, length), title, titleField - 1);
+    if (shown < 0)
+        return Title::NoMemory;
     title[shown] = '\0';
-    return true;
+    return Title::Shown;
 }
 
 // The threads of the whole system, from /proc/loadavg ("0.64 2.28 2.34
-// 1/221 20698": running/total): every process has one at least, so it is
-// an upper bound of the processes, had without reading the directory.
-std::optional<std::size_t> ThreadsInTheSystem() {
-    int fd = plat::Sys().open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+// 1/221 20698": running/total), had without reading the directory; 0
+// when it cannot be read. Every process has a thread, so on a host it is
+// at least the number of processes; a container's /proc/loadavg may be
+// rewritten and say anything.
+std::uint32_t ThreadsInTheSystem() {
     char text[128];
-    ssize_t n = plat::ReadOnce(fd, text, sizeof text - 1);
-    plat::Sys().close(fd);
-    if (n <= 0)
-        return std::nullopt;
-    text[n] = '\0';
+    if (plat::ReadSmallFile("/proc/loadavg", text, sizeof text) <= 0)
+        return 0;
     const char *slash = std::strchr(text, '/');
     if (slash == nullptr)
-        return std::nullopt;
+        return 0;
     char *end = nullptr;
     unsigned long long threads = std::strtoull(slash + 1, &end, 10);
-    if (end == slash + 1 || threads == 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(std::min<unsigned long long>(threads, kNoLimit));
+    if (end == slash + 1)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<unsigned long long>(threads, kNoLimit));
 }
 
-// The count query only sizes the caller's block, so it reads no directory:
-// an upper bound does (a block that comes back full is sized again). It
-// still answers 0 when /proc cannot be read, which callers report.
 std::uint32_t CountQuery(std::uint32_t maxPid) {
     DIR *dir = plat::Sys().opendir("/proc");
     if (dir == nullptr)
         return 0;
     plat::Sys().closedir(dir);
-    if (std::optional<std::size_t> threads = ThreadsInTheSystem())
-        return static_cast<std::uint32_t>(*threads);
-    std::size_t count = 0;
-    if (!ListPids(maxPid, nullptr, count))
-        return 0;
-    return static_cast<std::uint32_t>(std::min<std::size_t>(count, kNoLimit));
+    if (const std::uint32_t threads = ThreadsInTheSystem(); threads > 0)
+        return threads;
+    return SysCountProcesses(maxPid);
+}
+
+template <typename Entry>
+int CompareByPid(const void *a, const void *b) {
+    Entry x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    const std::uint32_t px = x.swctl.idProcess, py = y.swctl.idProcess;
+    return px < py ? -1 : px > py ? 1 : 0;
+}
+
+// Fills the block while it reads the directory. False, with the count
+// field not written, when /proc cannot be read or memory ran out.
+template <typename Block, typename Entry>
+bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::size_t &placed) {
+    DIR *dir = plat::Sys().opendir("/proc");
+    if (dir == nullptr)
+        return false;
+    auto *entries = reinterpret_cast<char *>(block) + offsetof(Block, aswentry);
+    placed = 0;
+    bool ascending = true;
+    std::uint32_t last = 0;
+    bool failed = false;
+    while (placed < room) {
+        struct dirent *found = plat::Sys().readdir(dir);
+        if (found == nullptr)
+            break;
+        std::uint32_t pid = 0;
+        if (!ParsePid(found->d_name, pid) || pid > maxPid)
+            continue;
+        Entry entry{};
+        const Title title = ReadTitle(pid, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+        if (title == Title::NoMemory) {
+            failed = true;
+            break;
+        }
+        if (title == Title::None)
+            continue;
+        entry.swctl.idProcess = static_cast<decltype(entry.swctl.idProcess)>(pid);
+        entry.swctl.uchVisibility = SWL_VISIBLE;
+        entry.swctl.fbJump = SWL_JUMPABLE;
+        std::memcpy(entries + placed * sizeof(Entry), &entry, sizeof entry);
+        ascending = ascending && pid > last;
+        last = pid;
+        ++placed;
+    }
+    plat::Sys().closedir(dir);
+    if (failed)
+        return false;
+    // /proc lists pids in ascending order; sorted only where it did not.
+    if (!ascending)
+        std::qsort(entries, placed, sizeof(Entry), CompareByPid<Entry>);
+    for (std::size_t i = 0; i < placed; ++i) {
+        const auto handle = static_cast<std::uint32_t>(i + 1);
+        std::memcpy(entries + i * sizeof(Entry) + offsetof(Entry, hswitch), &handle, sizeof handle);
+    }
+    return true;
 }
 
 template <typename Block, typename Entry>
@@ -229,26 +279,9 @@ std::uint32_t QuerySwitchList(Block *block, std::size_t cbBuf, std::uint32_t max
     constexpr std::size_t head = offsetof(Block, aswentry);
     if (cbBuf < head)
         return 0;
-    const std::size_t room = (cbBuf - head) / sizeof(Entry);
-    std::vector<std::uint32_t> pids;
-    std::size_t count = 0;
-    if (!ListPids(maxPid, &pids, count))
-        return 0;
-    auto *entries = reinterpret_cast<char *>(block) + head;
     std::size_t placed = 0;
-    for (std::uint32_t pid : pids) {
-        if (placed == room)
-            break;
-        Entry entry{};
-        if (!ReadTitle(pid, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle))
-            continue;
-        entry.hswitch = static_cast<std::uint32_t>(placed + 1);
-        entry.swctl.idProcess = static_cast<decltype(entry.swctl.idProcess)>(pid);
-        entry.swctl.uchVisibility = SWL_VISIBLE;
-        entry.swctl.fbJump = SWL_JUMPABLE;
-        std::memcpy(entries + placed * sizeof(Entry), &entry, sizeof entry);
-        ++placed;
-    }
+    if (!FillSwitchList<Block, Entry>(block, (cbBuf - head) / sizeof(Entry), maxPid, placed))
+        return 0;
     decltype(block->cswentry) stored = static_cast<decltype(block->cswentry)>(placed);
     std::memcpy(reinterpret_cast<char *>(block) + offsetof(Block, cswentry), &stored,
                 sizeof stored);
@@ -257,14 +290,26 @@ std::uint32_t QuerySwitchList(Block *block, std::size_t cbBuf, std::uint32_t max
 
 }  // namespace
 
-std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cbBuf) {
-    (void)hab;
+std::uint32_t WinQuerySwitchList(HAB, SWBLOCK *block, std::uint32_t cbBuf) {
     return QuerySwitchList<SWBLOCK, SWENTRY>(block, cbBuf, kNoLimit);
 }
 
 // Only processes whose pid fits 16 bits can stand in the 16-bit list.
-std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cbBuf) {
-    (void)hab;
+std::uint16_t Win16QuerySwitchList(HAB, SWBLOCK16 *block, std::uint16_t cbBuf) {
     std::uint32_t n = QuerySwitchList<SWBLOCK16, SWENTRY16>(block, cbBuf, UINT16_MAX);
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(n, UINT16_MAX));
+}
+
+std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
+    DIR *dir = plat::Sys().opendir("/proc");
+    if (dir == nullptr)
+        return 0;
+    std::uint32_t count = 0;
+    while (struct dirent *entry = plat::Sys().readdir(dir)) {
+        std::uint32_t pid = 0;
+        if (ParsePid(entry->d_name, pid) && pid <= maxPid && count < kNoLimit)
+            ++count;
+    }
+    plat::Sys().closedir(dir);
+    return count;
 }

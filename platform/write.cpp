@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "files.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -34,9 +35,9 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
     // A write may take fewer bytes than offered, or be interrupted by a
     // signal before it takes any; neither is a failure.
     while (written < cbWrite) {
-        ssize_t n = plat::Sys().write(static_cast<int>(hFile), bytes + written, cbWrite - written);
-        if (n < 0 && errno == EINTR)
-            continue;
+        ssize_t n = plat::RetryAfterSignal([&] {
+            return plat::Sys().write(static_cast<int>(hFile), bytes + written, cbWrite - written);
+        });
         if (n <= 0) {
             *pcbActual = written;
             return n < 0 ? WriteRefusal(errno) : ERROR_WRITE_FAULT;

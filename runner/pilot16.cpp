@@ -2,24 +2,18 @@
 // its L switch into its own process, for debugging such libraries.
 //
 //   pilot16 <macro name> <arg1> ... <argn> /L<dlls>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <string_view>
 
+#include "filetype.h"
 #include "list.h"
 #include "os2_services.h"
 #include "parsearg.h"
 #include "rexx_iface.h"
 
 namespace {
-
-// RexxStart's value for "failure during initialization", which covers a
-// macro file that is missing or unreadable.
-constexpr std::int16_t kStartFailure = -3;
 
 const char kTemplate[] = "-Ldlls  me  macro  p1  p2  p3  p4  p5  p6  p7  p8  p9  p10";
 
@@ -98,15 +92,10 @@ const char *InterpreterLibrary() {
     return chosen;
 }
 
-bool IsFile(const char *path) {
-    struct stat st {};
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The interpreter prints nothing for a macro it cannot start: say which
 // macro it was, and whether it is missing or unreadable.
 void ReportStartFailure(const char *macro) {
-    if (IsFile(macro))
+    if (IsRegularFile(macro))
         std::fprintf(stderr, "REXXSAA: cannot read macro '%s'\n", macro);
     else
         std::fprintf(stderr, "REXXSAA: macro '%s' not found\n", macro);
@@ -143,9 +132,8 @@ int main(int argc, char **argv) {
 
     // The interpreter first: the function libraries take its entries.
     const char *interpreter = InterpreterLibrary();
-    if (std::string error; !LoadInterpreter(interpreter, error)) {
-        std::fprintf(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter,
-                     error.c_str());
+    if (const char *error = LoadInterpreter(interpreter); error != nullptr) {
+        std::fprintf(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter, error);
         SysFree(joined);
         return 1;
     }
@@ -156,7 +144,7 @@ int main(int argc, char **argv) {
     std::int16_t returnCode = 0;
     const std::int16_t rc =
         REXXSAA(1, &argument, macro, nullptr, nullptr, 0, nullptr, &returnCode, &result);
-    if (rc == kStartFailure)
+    if (rc == kRexxStartFailure)
         ReportStartFailure(macro);
     // The macro's return code and result are not used.
     SysFree(joined);

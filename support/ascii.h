@@ -8,6 +8,10 @@ inline constexpr char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+inline constexpr char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Turns the letters a to z of zero-terminated text into capitals, in place.
 inline void AsciiUpperInPlace(char *text) {
     for (; *text != '\0'; ++text)

@@ -9,7 +9,7 @@ template <typename Each>
 void ForEachListItem(std::string_view list, Each each) {
     while (!list.empty()) {
         const std::size_t comma = list.find(',');
-        each(list.substr(0, comma));
+        each(std::string_view(list.data(), comma == std::string_view::npos ? list.size() : comma));
         if (comma == std::string_view::npos)
             break;
         list.remove_prefix(comma + 1);

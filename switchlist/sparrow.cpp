@@ -3,18 +3,12 @@
 #include <cstdio>
 
 #include "os2_services.h"
-#include "reader.h"
-
-namespace {
-
-const char kListError[] = "Error in getting switchlist\n";
-
-}  // namespace
+#include "switchlist_reader.h"
 
 int main() {
     SwitchList<SWBLOCK16> list;
     if (!ReadSwitchList(list)) {
-        std::printf("%s", kListError);
+        std::printf("%s", kSwitchListError);
         return 0;
     }
     for (std::size_t i = 0; i < list.count; ++i) {

@@ -1,7 +1,6 @@
 // RXQUERYFILESYSTEM: the name of the file-system driver behind a drive.
-#include <cstring>
-
 #include "frame.h"
+#include "fsqbuffer.h"
 
 using namespace wren;
 
@@ -9,21 +8,13 @@ namespace {
 
 constexpr std::size_t kAnswerBufferSize = 140;
 
-// The driver name inside the answer: at offset 9 of an FSQBUFFER (a
-// two-character drive name), or behind the device name of an FSQBUFFER2.
+// The driver name inside the build's form of the answer.
 std::string_view DriverName(const char *answer, std::size_t answerLength) {
-    std::size_t offset;
-    if constexpr (kIs16) {
-        offset = offsetof(FSQBUFFER, szFSDName);
-    } else {
-        std::uint16_t cbName = 0;
-        std::memcpy(&cbName, answer + offsetof(FSQBUFFER2, cbName), sizeof cbName);
-        offset = offsetof(FSQBUFFER2, szName) + cbName + 1;
-    }
-    const std::size_t end = answerLength < kAnswerBufferSize ? answerLength : kAnswerBufferSize;
-    if (offset >= end)
-        return {};
-    return std::string_view(answer + offset, strnlen(answer + offset, end - offset));
+    const std::size_t length = answerLength < kAnswerBufferSize ? answerLength : kAnswerBufferSize;
+    if constexpr (kIs16)
+        return FsqBufferDriver(answer, length);
+    else
+        return FsqBuffer2Driver(answer, length);
 }
 
 // The build's form of the query, by name at information level 1.
@@ -56,9 +47,6 @@ std::string_view DriverOf(ArgCount ac, PRXSTRING av, char *answer) {
 }  // namespace
 
 WREN_ROUTINE(RxQueryFileSystem) {
-    (void)f;
-    (void)q;
-    ClearResult(s);
     alignas(4) char answer[kAnswerBufferSize] = {};
     SetResultText(s, DriverOf(static_cast<ArgCount>(ac), av, answer));
     return 0;

@@ -7,8 +7,7 @@ namespace wren {
 std::string_view ArgText(const RXSTRING &arg) {
     if (arg.strptr == nullptr)
         return {};
-    std::string_view text(arg.strptr, arg.strlength);
-    return text.substr(0, text.find('\0'));
+    return std::string_view(arg.strptr, strnlen(arg.strptr, arg.strlength));
 }
 
 static bool IsSkippedSpace(char c) {

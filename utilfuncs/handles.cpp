@@ -31,8 +31,6 @@ APIRET32 SetFH(ArgCount ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(RXSETFH) {
-    (void)f;
-    (void)q;
     SetResultUnsigned(s, SetFH(static_cast<ArgCount>(ac), av));
     return 0;
 }
@@ -59,8 +57,6 @@ std::uint32_t AddFH(ArgCount ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(RXADDFH) {
-    (void)f;
-    (void)q;
     SetResultUnsigned(s, AddFH(static_cast<ArgCount>(ac), av));
     return 0;
 }

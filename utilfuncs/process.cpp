@@ -29,8 +29,6 @@ APIRET32 KillProcessArg(ArgCount ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(RXKILLPROCESS) {
-    (void)f;
-    (void)q;
     SetResultUnsigned(s, KillProcessArg(static_cast<ArgCount>(ac), av));
     return 0;
 }
@@ -51,11 +49,6 @@ static std::uint32_t GetPID() {
 }
 
 WREN_ROUTINE(WrenTest) {
-    (void)f;
-    (void)ac;
-    (void)av;
-    (void)q;
-    ClearResult(s);
     SetResultSigned(s, static_cast<std::int32_t>(GetPID()));
     return 0;
 }

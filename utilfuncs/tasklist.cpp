@@ -5,13 +5,11 @@
 
 #include "decimal.h"
 #include "frame.h"
-#include "reader.h"
+#include "switchlist_reader.h"
 
 using namespace wren;
 
 namespace {
-
-const char kListError[] = "Error in getting switchlist\n";
 
 // A stem's element name: "ENTRY." or "PID." and the index.
 struct ElementName {
@@ -46,14 +44,10 @@ PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
 }
 
 WREN_ROUTINE(RxTaskList) {
-    (void)f;
-    (void)ac;
-    (void)av;
-    (void)q;
     SHVBLOCK request{};  // value-initialised: no field is left indeterminate
     SwitchList<SwBlock> list;
     if (!ReadSwitchList(list)) {
-        std::fputs(kListError, stderr);
+        std::fputs(kSwitchListError, stderr);
         SetResultSigned(s, 0);
         return 0;
     }

@@ -6,8 +6,6 @@
 using namespace wren;
 
 WREN_ENTRY(RXWILDCARD) {
-    (void)f;
-    (void)q;
     // The edited name is made in the result buffer itself, which holds the
     // longest name and its zero byte: no second copy on every call.
     char *edited = ResultBuffer(s);
@@ -16,7 +14,7 @@ WREN_ENTRY(RXWILDCARD) {
         return 0;
     }
     edited[0] = '\0';
-    if (ac == 2) {
+    if (static_cast<ArgCount>(ac) == 2) {
         // The texts go to the system zero-terminated; copies keep that true
         // whatever follows the interpreter's strings, and an omitted
         // argument reads as empty text.

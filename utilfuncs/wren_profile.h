@@ -53,12 +53,4 @@ inline APIRET32 EditName(const char *source, const char *edit, char *target,
         return DosEditName(1, source, edit, target, cbTarget);
 }
 
-// The block's form selects the query's form.
-inline std::uint16_t QuerySwitchList(SWBLOCK16 *block, std::uint16_t cbBuf) {
-    return Win16QuerySwitchList(0, block, cbBuf);
-}
-inline std::uint32_t QuerySwitchList(SWBLOCK *block, std::uint32_t cbBuf) {
-    return WinQuerySwitchList(0, block, cbBuf);
-}
-
 }  // namespace wren

@@ -23,7 +23,12 @@ void LineWriter::PutAcrossBlocks(const char *text, std::size_t n) {
     }
 }
 
-void LineWriter::EndLine() { lineEnds_.push_back(collected_); }
+void LineWriter::EndLine() {
+    if (pendingLines_ == kMaxPendingLines)
+        Flush();
+    if (pendingLines_ < kMaxPendingLines)
+        lineEnds_[pendingLines_++] = collected_;
+}
 
 bool LineWriter::Flush() {
     if (failed_ || used_ == 0)
@@ -33,10 +38,12 @@ bool LineWriter::Flush() {
                                     : DosWrite(static_cast<std::uint32_t>(handle_), block_,
                                                static_cast<std::uint32_t>(used_), &actual);
     written_ += actual;
-    const auto firstUnwritten = std::find_if(lineEnds_.begin(), lineEnds_.end(),
-                                             [this](std::uint64_t end) { return end > written_; });
-    linesWritten_ += static_cast<std::size_t>(firstUnwritten - lineEnds_.begin());
-    lineEnds_.erase(lineEnds_.begin(), firstUnwritten);
+    std::size_t done = 0;
+    while (done < pendingLines_ && lineEnds_[done] <= written_)
+        ++done;
+    linesWritten_ += done;
+    std::memmove(lineEnds_, lineEnds_ + done, (pendingLines_ - done) * sizeof lineEnds_[0]);
+    pendingLines_ -= done;
     used_ = 0;
     if (rc != NO_ERROR)
         failed_ = true;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 class LineWriter {
 public:
@@ -46,7 +45,11 @@ private:
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;            // bytes of the stream written
     std::uint64_t collected_ = 0;          // bytes of the stream put
-    std::vector<std::uint64_t> lineEnds_;  // ends of lines not yet written
+    // Ends of lines not yet written: a dump writes at most 101 variables
+    // and its summary, one line each.
+    static constexpr std::size_t kMaxPendingLines = 128;
+    std::uint64_t lineEnds_[kMaxPendingLines];
+    std::size_t pendingLines_ = 0;
     std::size_t linesWritten_ = 0;
     bool failed_ = false;
 };

@@ -12,7 +12,7 @@ arch=$(gcc -print-multiarch)
 dpkg-deb -I "$deb" >"$work/info"
 grep -q '^ Package: wren-rexx$' "$work/info" || fail "package name"
 grep -qE '^ Depends: libregina3 \| oorexx, ' "$work/info" || fail "no dependency on one of the interpreters"
-grep -qE '^ Depends: .*libstdc\+\+6' "$work/info" || fail "no dependency on the C++ runtime"
+grep -qE '^ Depends: .*(libstdc\+\+|libgcc-s)' "$work/info" && fail "a dependency on the C++ runtime"
 grep -q '^ Description: OS/2 REXX utility functions' "$work/info" || fail "description"
 grep -qE ' triggers *$' "$work/info" || fail "no ldconfig trigger"
 grep -qE ' (postinst|postrm) *$' "$work/info" && fail "maintainer scripts in the package"

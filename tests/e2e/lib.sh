@@ -30,7 +30,9 @@ esac
 search_path() { echo "$BUILD/lib${oorexx_lib:+:$oorexx_lib}"; }
 
 # run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to
-# ERR, under the runner; pilot16 preloads the libraries.
+# ERR, under the runner; pilot16 preloads the libraries. A test may set
+# the array run_wrapper to a command that runs the runner (unshare ...).
+run_wrapper=()
 run_rexx() {
     local out=$1 err=$2
     shift 2
@@ -46,7 +48,7 @@ run_rexx() {
     local interpreter=regina
     [ "$runner" = pilot16-oorexx ] && interpreter=oorexx
     ( close_stray_fds; LD_LIBRARY_PATH=$(search_path) PILOT16_INTERPRETER=$interpreter \
-        exec "${command[@]}" "$@" ) >"$out" 2>"$err"
+        exec "${run_wrapper[@]}" "${command[@]}" "$@" ) >"$out" 2>"$err"
 }
 
 # expect_output NAME ACTUAL EXPECTED-FILE

@@ -46,11 +46,12 @@ struct FromEnvironment {
 
 }  // namespace
 
-bool LoadInterpreter(const char *library, std::string &error) {
+const char *LoadInterpreter(const char *library) {
     if (std::getenv("FAKE_NO_INTERPRETER") == nullptr)
-        return true;
+        return nullptr;
+    static std::string error;
     error = std::string(library) + ": cannot open shared object file";
-    return false;
+    return error.c_str();
 }
 
 std::int16_t REXXSAA(std::int16_t, PRXSTRING argv, const char *macro, PRXSTRING, const char *,

@@ -1,9 +1,11 @@
 #include "fake_os2.h"
+#include "fsqbuffer.h"
 
 #include "edit_reference.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,18 +122,9 @@ APIRET16 DosQFSAttach(const char *device, std::uint16_t, std::uint16_t level,
     Record("DosQFSAttach", {level, *cb, reserved}, {device});
     if (fake::S().rc != NO_ERROR)
         return static_cast<APIRET16>(fake::S().rc);
-    auto *out = static_cast<char *>(buffer);
-    std::size_t cbName = std::strlen(device);
-    std::size_t need = 4 + cbName + 1 + 2 + fake::S().fsdName.size() + 1 + 2;
-    if (need > *cb)
+    const std::size_t need = PutFsqBuffer(buffer, *cb, 0, device, fake::S().fsdName);
+    if (need == 0)
         return ERROR_BUFFER_OVERFLOW;
-    std::memset(out, 0, need);
-    std::uint16_t n16 = static_cast<std::uint16_t>(cbName);
-    std::memcpy(out + 2, &n16, 2);
-    std::memcpy(out + 4, device, cbName);
-    std::uint16_t f16 = static_cast<std::uint16_t>(fake::S().fsdName.size());
-    std::memcpy(out + 5 + cbName, &f16, 2);
-    std::memcpy(out + 7 + cbName, fake::S().fsdName.c_str(), fake::S().fsdName.size());
     *cb = static_cast<std::uint16_t>(need);
     return NO_ERROR;
 }
@@ -140,18 +133,9 @@ APIRET32 DosQueryFSAttach(const char *device, std::uint32_t, std::uint32_t level
     Record("DosQueryFSAttach", {level, *cb}, {device});
     if (fake::S().rc != NO_ERROR)
         return fake::S().rc;
-    auto *out = static_cast<char *>(buffer);
-    std::size_t cbName = std::strlen(device);
-    std::size_t need = 8 + cbName + 1 + fake::S().fsdName.size() + 1;
-    if (need > *cb)
+    const std::size_t need = PutFsqBuffer2(buffer, *cb, 0, device, fake::S().fsdName);
+    if (need == 0)
         return ERROR_BUFFER_OVERFLOW;
-    std::memset(out, 0, need);
-    std::uint16_t n16 = static_cast<std::uint16_t>(cbName);
-    std::uint16_t f16 = static_cast<std::uint16_t>(fake::S().fsdName.size());
-    std::memcpy(out + 2, &n16, 2);
-    std::memcpy(out + 4, &f16, 2);
-    std::memcpy(out + 8, device, cbName);
-    std::memcpy(out + 9 + cbName, fake::S().fsdName.c_str(), fake::S().fsdName.size());
     *cb = static_cast<std::uint32_t>(need);
     return NO_ERROR;
 }
@@ -169,6 +153,19 @@ std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cb) 
     Record("Win16QuerySwitchList", {hab, block != nullptr, cb});
     return static_cast<std::uint16_t>(
         fake::FillSwitchList(block, cb, sizeof(SWCNTRL16::szSwtitle), true));
+}
+
+// The list as it is now, counted: a query of its own, which takes its
+// turn in the script like the others.
+std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
+    Record("SysCountProcesses", {maxPid});
+    if (fake::S().switchLists.empty())
+        return 0;
+    const std::vector<fake::SwitchEntry> list = fake::S().switchLists.front();
+    if (fake::S().switchLists.size() > 1)
+        fake::S().switchLists.pop_front();
+    return static_cast<std::uint32_t>(std::count_if(
+        list.begin(), list.end(), [&](const fake::SwitchEntry &e) { return e.pid <= maxPid; }));
 }
 
 APIRET32 DosWrite(std::uint32_t hFile, const void *buffer, std::uint32_t cb,

@@ -14,7 +14,7 @@
 
 #include "os2_services.h"
 #include "zombie.h"
-#include "reader.h"
+#include "switchlist_reader.h"
 #include "sys.h"
 
 namespace {

@@ -81,13 +81,13 @@ TEST(TaskList, TheSecondCountDecides) {
 
 TEST(TaskList, AListThatGrowsBetweenTheQueriesIsReadAgain) {
     // Two at the count, ten at the fill: the block (room for three) comes
-    // back full, so the list is counted and filled again, whole.
-    fake::Reset();
+    // back full, so the list is counted exactly and filled again, whole.
     fake::S().switchLists = {MakeList(2), MakeList(10, 1)};
     EntryResult r = Invoke(RXTASKLIST, {});
     EXPECT_EQ(r.text, "10");
     ExpectSets(ExpectedSets(MakeList(10, 1)));
-    EXPECT_EQ(fake::CountCalls(kQuery), 4u);
+    EXPECT_EQ(fake::CountCalls(kQuery), 3u);
+    EXPECT_EQ(fake::CountCalls("SysCountProcesses"), 1u);
 }
 
 TEST(TaskList, EmptySecondQuerySetsOnlyTheCounts) {

@@ -1,9 +1,11 @@
-// The result convention of the exported functions: text in the
+// The REXX result frame of the exported functions: text in the
 // interpreter's result buffer, its length the count of characters before
 // the first zero byte. Shared by the function libraries and heron16, and
-// independent of a build's profile.
+// independent of a build's profile. A buffer smaller than the longest
+// result is never written: a fresh one comes from the interpreter.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -33,8 +35,9 @@ inline void SetResultText(PRXSTRING s, std::string_view text) {
         s->strlength = 0;
         return;
     }
-    text = text.substr(0, text.find('\0'));
-    const std::size_t length = text.size() < kResultBufferSize ? text.size() : kResultBufferSize - 1;
+    std::size_t length = std::min(text.find('\0'), text.size());
+    if (length >= kResultBufferSize)
+        length = kResultBufferSize - 1;
     if (length > 0)
         std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
@@ -50,11 +53,3 @@ inline void SetResultDecimal(PRXSTRING s, std::int64_t value) {
 }
 inline void SetResultUnsigned(PRXSTRING s, std::uint32_t value) { SetResultDecimal(s, value); }
 inline void SetResultSigned(PRXSTRING s, std::int32_t value) { SetResultDecimal(s, value); }
-
-// A zero byte at the start of the buffer, so that the result reads as the
-// empty string unless a later step writes one; the length is left to the
-// final result.
-inline void ClearResult(PRXSTRING s) {
-    if (s->strptr != nullptr && s->strlength > 0)
-        s->strptr[0] = '\0';
-}
