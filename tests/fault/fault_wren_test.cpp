@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "captured.h"
+
 #include "fail_malloc.h"
 #include "invoke.h"
 #include "pool_recorder.h"
@@ -87,9 +89,9 @@ TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
         errno = EACCES;
         return nullptr;
     };
-    testing::internal::CaptureStderr();
+    Captured errors(stderr);
     EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
+    EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");
     EXPECT_TRUE(recorder::sets.empty());
 }
 
@@ -115,9 +117,9 @@ TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
 
 TEST_F(Faults, NoBlockForTheListSetsNothing) {
     FailMallocAt(0);
-    testing::internal::CaptureStderr();
+    Captured errors(stderr);
     EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
+    EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");
     EXPECT_TRUE(recorder::sets.empty());
 }
 

@@ -16,7 +16,7 @@ struct ConvertCase {
 
 class Convert : public ::testing::TestWithParam<ConvertCase> {};
 
-TEST_P(Convert, SkipsSignsDigits) {
+TEST_P(Convert, BlanksThenASignThenDigits) {
     const ConvertCase &c = GetParam();
     EXPECT_EQ(wren::ConvertNumber(c.text), wren::kIs16 ? c.value16 : c.value32)
         << '"' << c.text << '"';

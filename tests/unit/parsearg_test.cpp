@@ -2,6 +2,8 @@
 // template and with a template of flags and a valued switch.
 #include <gtest/gtest.h>
 
+#include "captured.h"
+
 #include "case_name.h"
 
 #include <cstdlib>
@@ -220,9 +222,9 @@ TEST(AllocationFailure, LeavesArgvAndUncreatedDestinationsAlone) {
         fake::S().failAllocAfter = failAt;
         Argv args({"prog", "-abLtext", "pos"});
         Flags f;
-        testing::internal::CaptureStdout();
+        Captured output(stdout);
         f.Parse(args);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error allocating memory in parsearg()\n");
+        EXPECT_EQ(output.Text(), "Error allocating memory in parsearg()\n");
         EXPECT_EQ(args.argc, 3) << failAt;
         EXPECT_EQ(args.After(), (std::vector<std::string>{"prog", "-abLtext", "pos"}));
         EXPECT_EQ(f.a, failAt >= 2 ? 0 : kUntouchedFlag) << failAt;
@@ -235,9 +237,9 @@ TEST(AllocationFailure, LeavesArgvAndUncreatedDestinationsAlone) {
     setenv("PARSEARG_TEST", "-a", 1);
     Argv args({"prog"});
     Flags f;
-    testing::internal::CaptureStdout();
+    Captured output(stdout);
     f.Parse(args, "PARSEARG_TEST");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error allocating memory in parsearg()\n");
+    EXPECT_EQ(output.Text(), "Error allocating memory in parsearg()\n");
     EXPECT_EQ(f.a, kUntouchedFlag);
     unsetenv("PARSEARG_TEST");
 }

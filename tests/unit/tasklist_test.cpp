@@ -2,6 +2,8 @@
 // order, and the answers to empty, shrinking, huge and failed lists.
 #include <gtest/gtest.h>
 
+#include "captured.h"
+
 #include "fake_os2.h"
 #include "invoke.h"
 #include "wren_profile.h"
@@ -72,7 +74,6 @@ TEST(TaskList, TheSecondCountDecides) {
     // Seven at the first query, five at the second: ENTRY.0, PID.0 and the
     // result say 5, and entries 6 and 7 are not touched (stems are not
     // cleared).
-    fake::Reset();
     fake::S().switchLists = {MakeList(7), MakeList(5)};
     EntryResult r = Invoke(RXTASKLIST, {});
     EXPECT_EQ(r.text, "5");
@@ -97,9 +98,9 @@ TEST(TaskList, EmptySecondQuerySetsOnlyTheCounts) {
 }
 
 TEST(TaskList, FailedFirstQuerySetsNothing) {
-    testing::internal::CaptureStderr();
+    Captured errors(stderr);
     EntryResult r = Invoke(RXTASKLIST, {});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
+    EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");
     EXPECT_EQ(r.ret, 0u);
     EXPECT_EQ(r.text, "0");
     EXPECT_TRUE(fake::S().poolSets.empty());
@@ -109,9 +110,9 @@ TEST(TaskList, FailedFirstQuerySetsNothing) {
 TEST(TaskList, UnavailableBlockSetsNothing) {
     fake::S().switchLists = {MakeList(3)};
     fake::S().failAllocAfter = 0;
-    testing::internal::CaptureStderr();
+    Captured errors(stderr);
     EntryResult r = Invoke(RXTASKLIST, {});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in getting switchlist\n");
+    EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");
     EXPECT_EQ(r.text, "0");
     EXPECT_TRUE(fake::S().poolSets.empty());
 }
@@ -127,7 +128,6 @@ TEST(TaskList, TitlesFillTheirField) {
 TEST(TaskList, MoreThanAThousandEntries) {
     // 16-bit: a block is at most 65535 bytes, which holds 780 entries;
     // the 32-bit build lists them all. No name or number is cut.
-    fake::Reset();
     auto list = MakeList(1200, 1);
     fake::S().switchLists = {list};
     EntryResult r = Invoke(RXTASKLIST, {});
