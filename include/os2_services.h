@@ -212,6 +212,15 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid);
 APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrite,
                   std::uint32_t *pcbActual);
 
+// The value of an environment variable, in *ppszValue (the environment's
+// own text: not to be changed or freed). 203: no such variable, or a null
+// name.
+APIRET32 DosScanEnv(const char *pszName, const char **ppszValue);
+
+// Not an OS/2 service: whether path names a regular file (following
+// symbolic links).
+bool SysIsRegularFile(const char *path);
+
 // The C run-time heap, reached through the platform so that tests can
 // refuse an allocation. Null when it refuses; SysFree(nullptr) does
 // nothing.

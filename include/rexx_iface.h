@@ -40,8 +40,9 @@ PVOID RexxResultMemory(ULONG size);
 
 // For a program that embeds the interpreter (pilot16): loads the
 // interpreter's library into the process, so that REXXSAA and the function
-// libraries reach that interpreter. Null when it loaded, else the
-// loader's message (valid until the next call).
+// libraries reach that interpreter. Null when it loaded and has the SAA
+// entries, else what is wrong: the loader's message, or the entry the
+// library lacks (valid until the next call).
 const char *LoadInterpreter(const char *library);
 
 // RexxStart's value for a failure during initialization: the interpreter

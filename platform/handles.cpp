@@ -39,7 +39,7 @@ long HighestOpenFd(rlim_t softLimit) {
     // Without /proc (or a descriptor or memory to read it), probe
     // downwards from the current limit.
     for (long fd = static_cast<long>(softLimit) - 1; fd >= 0; --fd)
-        if (fcntl(static_cast<int>(fd), F_GETFD) != -1)
+        if (plat::Sys().fcntl(static_cast<int>(fd), F_GETFD) != -1)
             return fd;
     return -1;
 }

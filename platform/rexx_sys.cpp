@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "rexx_sys.h"
 #include "sys.h"
@@ -24,7 +25,7 @@ template <typename Entry>
 Entry Resolve(std::atomic<Entry> &found, const char *name) {
     Entry entry = found.load(std::memory_order_acquire);
     if (entry == nullptr) {
-        entry = reinterpret_cast<Entry>(dlsym(RTLD_DEFAULT, name));
+        entry = reinterpret_cast<Entry>(Sys().dlsym(RTLD_DEFAULT, name));
         if (entry != nullptr)
             found.store(entry, std::memory_order_release);
     }
@@ -71,8 +72,20 @@ APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block
 PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }
 
 const char *LoadInterpreter(const char *library) {
-    if (plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL) != nullptr)
-        return nullptr;
-    const char *message = plat::Sys().dlerror();
-    return message != nullptr ? message : library;
+    void *handle = plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL);
+    if (handle == nullptr) {
+        const char *message = plat::Sys().dlerror();
+        return message != nullptr ? message : library;
+    }
+    // Any library loads; only one with the SAA entries is an interpreter
+    // that REXXSAA and the function libraries can reach.
+    for (const char *entry : {"RexxStart", "RexxVariablePool", "RexxAllocateMemory"}) {
+        if (plat::Sys().dlsym(handle, entry) != nullptr)
+            continue;
+        static char message[512];
+        std::snprintf(message, sizeof message, "%s has no %s: it is no REXX interpreter", library,
+                      entry);
+        return message;
+    }
+    return nullptr;
 }

@@ -1,7 +1,6 @@
 // REXXSAA: the 16-bit interpreter start on the interpreter's RexxStart.
 #include <cstring>
 
-#include "filetype.h"
 #include "os2_services.h"
 #include "rexx_sys.h"
 
@@ -24,7 +23,7 @@ char *DotSlashName(const char *macro) {
 }
 
 bool WantsDotSlash(const char *macro, PRXSTRING instore) {
-    return instore == nullptr && std::strchr(macro, '/') == nullptr && IsRegularFile(macro);
+    return instore == nullptr && std::strchr(macro, '/') == nullptr && SysIsRegularFile(macro);
 }
 
 }  // namespace

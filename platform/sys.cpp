@@ -12,6 +12,8 @@ namespace {
 
 // open(2) is variadic; the table wants a fixed signature.
 int OpenNoMode(const char *path, int flags) { return ::open(path, flags); }
+int FcntlNoArg(int fd, int cmd) { return ::fcntl(fd, cmd); }
+int StatPath(const char *path, struct stat *answer) { return ::stat(path, answer); }
 int GetRlimit(int resource, struct rlimit *limit) {
     return ::getrlimit(static_cast<__rlimit_resource>(resource), limit);
 }
@@ -57,6 +59,8 @@ constexpr SysCalls kRealCalls = {
     .readdir = ::readdir,
     .closedir = ::closedir,
     .open = OpenNoMode,
+    .fcntl = FcntlNoArg,
+    .stat = StatPath,
     .read = ::read,
     .write = ::write,
     .close = ::close,
@@ -65,6 +69,7 @@ constexpr SysCalls kRealCalls = {
     .getenv = ::getenv,
     .dlopen = ::dlopen,
     .dlerror = ::dlerror,
+    .dlsym = ::dlsym,
     .malloc = std::malloc,
     .realloc = std::realloc,
     .free = std::free,

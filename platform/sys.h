@@ -1,7 +1,8 @@
 // The system calls the platform layer makes, gathered in one replaceable
 // table so that tests can make any of them fail (after SQLite's os_unix.c).
-// Production code always calls through Sys(); a test changes a member and
-// calls ResetSys() when it is done.
+// Production code always calls through Sys(), and nothing of the product
+// makes a system call another way; a test changes a member and calls
+// ResetSys() when it is done.
 #pragma once
 
 #include <dirent.h>
@@ -28,6 +29,9 @@ struct SysCalls {
     struct dirent *(*readdir)(DIR *dir);
     int (*closedir)(DIR *dir);
     int (*open)(const char *path, int flags);
+    // fcntl(2) with a command that takes no argument (F_GETFD).
+    int (*fcntl)(int fd, int cmd);
+    int (*stat)(const char *path, struct stat *answer);
     ssize_t (*read)(int fd, void *buffer, std::size_t count);
     ssize_t (*write)(int fd, const void *buffer, std::size_t count);
     int (*close)(int fd);
@@ -36,6 +40,7 @@ struct SysCalls {
     char *(*getenv)(const char *name);
     void *(*dlopen)(const char *file, int mode);
     char *(*dlerror)();
+    void *(*dlsym)(void *handle, const char *symbol);
     void *(*malloc)(std::size_t size);
     void *(*realloc)(void *block, std::size_t size);
     void (*free)(void *block);

@@ -188,7 +188,7 @@ void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const ch
     }
     char *envValue = nullptr;
     if (env_var != nullptr && *env_var != '\0') {
-        if (const char *value = std::getenv(env_var); value != nullptr) {
+        if (const char *value = nullptr; DosScanEnv(env_var, &value) == NO_ERROR) {
             envValue = KeepEnvCopy(value);
             if (envValue == nullptr) {
                 std::printf("%s", kAllocError);

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "filetype.h"
 #include "list.h"
 #include "os2_services.h"
 #include "parsearg.h"
@@ -84,8 +83,8 @@ void LoadLibraries(const char *dlls) {
 // names another, as "oorexx" or as the file name or path of an
 // interpreter's library that has the SAA entries.
 const char *InterpreterLibrary() {
-    const char *chosen = std::getenv("PILOT16_INTERPRETER");
-    if (chosen == nullptr || *chosen == '\0' || std::strcmp(chosen, "regina") == 0)
+    const char *chosen = nullptr;
+    if (DosScanEnv("PILOT16_INTERPRETER", &chosen) != NO_ERROR || *chosen == '\0' || std::strcmp(chosen, "regina") == 0)
         return "libregina.so.3";
     if (std::strcmp(chosen, "oorexx") == 0)
         return "librexx.so.4";
@@ -95,7 +94,7 @@ const char *InterpreterLibrary() {
 // The interpreter prints nothing for a macro it cannot start: say which
 // macro it was, and whether it is missing or unreadable.
 void ReportStartFailure(const char *macro) {
-    if (IsRegularFile(macro))
+    if (SysIsRegularFile(macro))
         std::fprintf(stderr, "REXXSAA: cannot read macro '%s'\n", macro);
     else
         std::fprintf(stderr, "REXXSAA: macro '%s' not found\n", macro);

@@ -88,6 +88,19 @@ await_title() {
     fail "process $1 never showed the command line '$2'"
 }
 
+# task_lines FORMAT LIB PID TITLE [PID TITLE ...]: the lines a task list
+# shows for these processes, in pid order, each printed with FORMAT (pid,
+# title); the 16-bit list (LIB wren16) leaves out pids above 65535.
+task_lines() {
+    local format=$1 lib=$2 pid title
+    shift 2
+    while [ $# -gt 0 ]; do echo "$1 $2"; shift 2; done | sort -n |
+        while read -r pid title; do
+            if [ "$lib" = wren16 ] && [ "$pid" -gt 65535 ]; then continue; fi
+            printf "$format" "$pid" "$title"
+        done
+}
+
 # A fixed handle limit (soft 1024, hard 4096) and no right to raise it,
 # so that results depend neither on the machine nor on running as root.
 # Run the command under "${unprivileged[@]}".

@@ -84,4 +84,16 @@ printf 'say "unterminated\n' >"$work/bad.rexx"
 "$pilot" "$(realpath --relative-to=. "$work")/missing.rexx" >/dev/null 2>"$work/err"; status=$?
 [ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
 grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"
+
+# A library that loads but is no interpreter: said so, exit 1, the macro
+# never reported missing.
+printf 'say "ran"\n' >"$work/fine.rexx"
+for lib in libc.so.6 "$BUILD/lib/libwren32.so"; do
+    PILOT16_INTERPRETER=$lib "$pilot" "$(realpath --relative-to=. "$work/fine.rexx")" \
+        >"$work/out" 2>"$work/err"; status=$?
+    [ "$status" = 1 ] || fail "interpreter $lib: exit $status, expected 1"
+    [ "$(cat "$work/err")" = "pilot16: cannot load the interpreter $lib: $lib has no RexxStart: it is no REXX interpreter" ] ||
+        fail "interpreter $lib: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "interpreter $lib: the macro ran"
+done
 exit 0

@@ -15,11 +15,9 @@ forged_title=$'sleep\n00001 forged'
 own bash -c 'exec -a "$0" sleep "$1"' "$forged_title" "${tag}9"; forger=$last_owned
 await_title "$forger" "$forged_title ${tag}9"
 expected_lines() {   # expected_lines FORMAT: one line per started process, by pid
-    for k in 1 2 3; do echo "${pids[$((k-1))]} $k"; done | sort -n |
-        while read -r pid k; do
-            if [ "$lib" = wren16 ] && [ "$pid" -gt 65535 ]; then continue; fi
-            printf "$1" "$pid" "sleep $tag$k"
-        done
+    local started=() k
+    for k in 1 2 3; do started+=("${pids[$((k-1))]}" "sleep $tag$k"); done
+    task_lines "$1" "$lib" "${started[@]}"
 }
 
 { echo "counts agree: 1 1 1"; expected_lines '%s %s\n'; echo "ascending: 1"

@@ -22,11 +22,9 @@ for k in $(seq 200); do
 done
 for k in $(seq 200); do await_title "${pids[$((k-1))]}" "sleep $tag$(printf %03d "$k")"; done
 expected_lines() {   # expected_lines FORMAT: one line per started process, by pid
-    for k in $(seq 200); do echo "${pids[$((k-1))]} $k"; done | sort -n |
-        while read -r pid k; do
-            if [ "$lib" = wren16 ] && [ "$pid" -gt 65535 ]; then continue; fi
-            printf "$1" "$pid" "sleep $tag$(printf %03d "$k")"
-        done
+    local started=() k
+    for k in $(seq 200); do started+=("${pids[$((k-1))]}" "sleep $tag$(printf %03d "$k")"); done
+    task_lines "$1" "$lib" "${started[@]}"
 }
 
 { echo "counts agree: 1 1 1"; expected_lines '%s %s\n'; echo "ascending: 1"

@@ -3,6 +3,7 @@
 
 #include "edit_reference.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,6 +154,19 @@ std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block, std::uint16_t cb) 
     Record("Win16QuerySwitchList", {hab, block != nullptr, cb});
     return static_cast<std::uint16_t>(
         fake::FillSwitchList(block, cb, sizeof(SWCNTRL16::szSwtitle), true));
+}
+
+// The environment and the file system are the test's own.
+APIRET32 DosScanEnv(const char *name, const char **value) {
+    const char *found = name != nullptr ? std::getenv(name) : nullptr;
+    if (found == nullptr)
+        return ERROR_ENVVAR_NOT_FOUND;
+    *value = found;
+    return NO_ERROR;
+}
+bool SysIsRegularFile(const char *path) {
+    struct stat answer {};
+    return stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
 }
 
 // The list as it is now, counted: a query of its own, which takes its

@@ -70,6 +70,14 @@ TEST_F(HandleLimit, NeverStrandsAnOpenDescriptor) {
     };
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(high)), ERROR_INVALID_PARAMETER);
     close(high);
+
+    // The probe itself goes through the table: a descriptor it reports
+    // open is kept from being stranded like a real one.
+    static int gReported;
+    gReported = HighestFd() + 50;
+    plat::Sys().fcntl = [](int fd, int) { return fd == gReported ? 0 : -1; };
+    EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(gReported)), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(gReported) + 1), NO_ERROR);
 }
 
 TEST_F(HandleLimit, MoreThanTheProcessMayHave) {
