@@ -5,10 +5,18 @@
 // OS2_DRIVES="D:=/home,E:=/mnt/usb". The driver name of a drive is the
 // kernel's type name of the mount that holds its directory, the one a file
 // created there lands on, read from /proc/self/mountinfo.
+//
+// Inside a chroot that table lists only the mounts below the new root, so
+// the mount that holds the root itself is missing from it. That mount is
+// then looked up by its id in the table of pid 1, which sees the whole
+// tree (mount ids are unique system-wide), and failing that the type is
+// named from the file system's magic number (statfs), for the file
+// systems named below.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <climits>
 #include <cstdlib>
@@ -174,8 +182,9 @@ struct TypeName {
 // mount id: then the mount whose point is the longest prefix of the path
 // and whose device is the path's, the last one listed on a tie; failing
 // that, the longest prefix alone. False when the table cannot be read.
-bool MountTypeHolding(std::string_view path, const PathFacts &facts, TypeName &type) {
-    plat::LineReader table("/proc/self/mountinfo");
+bool MountTypeHolding(const char *tablePath, std::string_view path, const PathFacts &facts,
+                      TypeName &type) {
+    plat::LineReader table(tablePath);
     if (!table.ok())
         return false;
     TypeName byPrefix, byDevice;
@@ -210,6 +219,50 @@ bool MountTypeHolding(std::string_view path, const PathFacts &facts, TypeName &t
         return false;
     type = byDevice.found ? byDevice : byPrefix;
     return type.found;
+}
+
+// The kernel's type names of the file systems that statfs tells apart by
+// their magic numbers (linux/magic.h). ext2, ext3 and ext4 share one
+// number; the ext4 driver serves all three.
+const char *TypeOfMagic(unsigned long magic) {
+    static constexpr struct {
+        unsigned long magic;
+        const char *type;
+    } kMagics[] = {
+        {0xEF53, "ext4"},          {0x01021994, "tmpfs"},    {0x794C7630, "overlay"},
+        {0x9123683E, "btrfs"},     {0x58465342, "xfs"},      {0x6969, "nfs"},
+        {0x858458F6, "ramfs"},     {0x65735546, "fuse"},     {0x73717368, "squashfs"},
+        {0x4D44, "vfat"},          {0xF2F52010, "f2fs"},     {0x2FC12FC1, "zfs"},
+        {0xFF534D42, "cifs"},      {0xFE534D42, "smb3"},     {0x01021997, "9p"},
+        {0x9660, "iso9660"},       {0x5346544E, "ntfs"},     {0x9FA0, "proc"},
+        {0x62656572, "sysfs"},     {0x63677270, "cgroup2"},  {0x00C36400, "ceph"},
+    };
+    for (const auto &known : kMagics)
+        if (known.magic == magic)
+            return known.type;
+    return nullptr;
+}
+
+bool TypeByMagic(const char *path, TypeName &type) {
+    struct statfs answer {};
+    if (plat::RetryAfterSignal([&] { return plat::Sys().statfs(path, &answer); }) != 0)
+        return false;
+    const char *name = TypeOfMagic(static_cast<unsigned long>(answer.f_type));
+    if (name == nullptr)
+        return false;
+    type.Set(name);
+    return true;
+}
+
+// The type of the file system that holds path: from our own mount table;
+// from pid 1's when ours does not list the mount (a chroot); from the
+// magic number when neither can tell.
+bool TypeHolding(const char *path, const PathFacts &facts, TypeName &type) {
+    if (MountTypeHolding("/proc/self/mountinfo", path, facts, type))
+        return true;
+    if (facts.hasMountId && MountTypeHolding("/proc/1/mountinfo", path, facts, type))
+        return true;
+    return TypeByMagic(path, type);
 }
 
 bool IsRemote(std::string_view type) {
@@ -248,7 +301,7 @@ APIRET32 QueryAttachment(const char *device, std::uint32_t level, Attachment &fo
     facts.mountId = answer.stx_mnt_id;
     facts.major = answer.stx_dev_major;
     facts.minor = answer.stx_dev_minor;
-    if (!MountTypeHolding(resolved, facts, found.fsdName))
+    if (!TypeHolding(resolved, facts, found.fsdName))
         return ERROR_INVALID_DRIVE;
     if (found.fsdName.tooLong())
         return ERROR_BUFFER_OVERFLOW;

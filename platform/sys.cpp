@@ -65,6 +65,7 @@ constexpr SysCalls kRealCalls = {
     .write = ::write,
     .close = ::close,
     .statx = StatxPath,
+    .statfs = ::statfs,
     .realpath = ::realpath,
     .getenv = ::getenv,
     .dlopen = ::dlopen,

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -36,6 +37,7 @@ struct SysCalls {
     ssize_t (*write)(int fd, const void *buffer, std::size_t count);
     int (*close)(int fd);
     int (*statx)(const char *path, unsigned int mask, struct statx *answer);
+    int (*statfs)(const char *path, struct statfs *answer);
     char *(*realpath)(const char *path, char *resolved);
     char *(*getenv)(const char *name);
     void *(*dlopen)(const char *file, int mode);

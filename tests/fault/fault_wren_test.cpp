@@ -146,12 +146,17 @@ TEST_F(Faults, NoInterpreterMemoryForASmallResultBufferGivesTheEmptyString) {
 }
 
 TEST_F(Faults, MissingMountTableGivesTheEmptyString) {
+    // No mount table, neither ours nor pid 1's, and no statfs answer.
     plat::Sys().open = [](const char *path, int flags) {
-        if (std::string(path) == "/proc/self/mountinfo") {
+        if (std::string(path).ends_with("/mountinfo")) {
             errno = ENOENT;
             return -1;
         }
         return ::open(path, flags);
+    };
+    plat::Sys().statfs = [](const char *, struct statfs *) {
+        errno = EACCES;
+        return -1;
     };
     EXPECT_EQ(Invoke(RXQUERYFILESYSTEM, {"C:"}).text, "");
     plat::ResetSys();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
 #include "sys.h"
@@ -116,8 +117,18 @@ TEST_F(FSAttach, OtherLevelsAndArguments) {
 }
 
 TEST_F(FSAttach, MountTableMissing) {
+    // Without any mount table the type comes from the file system's magic
+    // number; where that cannot be had either, there is no answer.
     plat::Sys().open = [](const char *, int) {
         errno = ENOENT;
+        return -1;
+    };
+    const std::string root = FindmntType("/");
+    if (root == "ext4" || root == "tmpfs" || root == "overlay" || root == "btrfs" || root == "xfs") {
+        EXPECT_EQ(Query32("C:"), root);
+    }
+    plat::Sys().statfs = [](const char *, struct statfs *) {
+        errno = EACCES;
         return -1;
     };
     EXPECT_EQ(Query32("C:"), "<15>");
@@ -251,5 +262,68 @@ TEST_F(FSAttach, TheMountAFileWouldLandOnUnderStackedAndCoveringMounts) {
         EXPECT_EQ(InPrivateMounts(stacked), "tmpfs/tmpfs") << (mountIds ? "by mount id" : "by device");
     }
 }
+
+// Inside a chroot into a plain directory, with /proc mounted there, the
+// chroot's mount table lists nothing that holds its root: the root still
+// gets the answer its directory gets outside, from pid 1's table or from
+// the magic number.
+struct ChrootRoute {
+    const char *label;
+    bool initsTable;  // pid 1's mount table readable
+};
+
+class FSAttachInChroot : public ::testing::TestWithParam<ChrootRoute> {
+protected:
+    void TearDown() override {
+        unsetenv("OS2_DRIVES");
+        plat::ResetSys();
+    }
+};
+
+TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {
+    char dir[] = "/tmp/fsattach-chroot-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string proc = std::string(dir) + "/proc";
+    ASSERT_EQ(mkdir(proc.c_str(), 0700), 0);
+    setenv("OS2_DRIVES", (std::string("D:=") + dir).c_str(), 1);
+    const std::string outside = FSAttach::Query32("D:");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const bool initsTable = GetParam().initsTable;
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        std::string answer;
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("proc", proc.c_str(), "proc", 0, nullptr) != 0 || chroot(dir) != 0 ||
+            chdir("/") != 0) {
+            answer = "skip";
+        } else {
+            if (!initsTable)
+                plat::Sys().open = [](const char *path, int flags) {
+                    if (std::strcmp(path, "/proc/1/mountinfo") == 0) {
+                        errno = EACCES;
+                        return -1;
+                    }
+                    return ::open(path, flags);
+                };
+            answer = FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:");
+        }
+        _exit(write(ends[1], answer.data(), answer.size()) >= 0 ? 0 : 1);
+    }
+    const std::string inside = ReadChildReport(ends, child);
+    umount2(proc.c_str(), MNT_DETACH);
+    rmdir(proc.c_str());
+    rmdir(dir);
+    if (inside == "skip")
+        GTEST_SKIP() << "no private mount namespace or chroot here";
+    EXPECT_EQ(inside, outside + "/" + outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FSAttachInChroot,
+                         ::testing::Values(ChrootRoute{"by pid 1's mount table", true},
+                                           ChrootRoute{"by the magic number", false}),
+                         CaseName());
 
 }  // namespace
