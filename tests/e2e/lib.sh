@@ -9,6 +9,23 @@ set -u
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A test that looks for its own processes in the 16-bit task list sets
+# own_pid_namespace=1 before it sources this file. That list holds 780
+# entries, and on a busy machine it is full before the test's processes
+# appear; so the test runs again in a pid namespace of its own, with its
+# own /proc, where only its processes are, wherever the host allows one.
+# Where it does not, list16_room says how many more entries the list
+# has room for (the test then checks only what holds when it is full).
+list16_room=780
+if [ "${own_pid_namespace:-0}" = 1 ]; then
+    if [ -z "${WREN_OWN_PID_NAMESPACE:-}" ] && unshare --pid --fork --mount-proc true 2>/dev/null; then
+        WREN_OWN_PID_NAMESPACE=1 exec unshare --pid --fork --mount-proc bash "$0" "$@"
+    fi
+    for entry in /proc/[0-9]*; do
+        [ "${entry#/proc/}" -le 65535 ] && list16_room=$((list16_room - 1))
+    done
+fi
+
 # Descriptors inherited from whoever started the test would make handle
 # limits depend on the caller; start every macro with only 0, 1 and 2.
 close_stray_fds() {
