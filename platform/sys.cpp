@@ -1,6 +1,8 @@
 #include "sys.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -64,6 +66,9 @@ constexpr SysCalls kRealCalls = {
     .read = ::read,
     .write = ::write,
     .close = ::close,
+    .signalMask = ::pthread_sigmask,
+    .sigpending = ::sigpending,
+    .sigtimedwait = ::sigtimedwait,
     .statx = StatxPath,
     .statfs = ::statfs,
     .realpath = ::realpath,

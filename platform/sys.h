@@ -36,6 +36,11 @@ struct SysCalls {
     ssize_t (*read)(int fd, void *buffer, std::size_t count);
     ssize_t (*write)(int fd, const void *buffer, std::size_t count);
     int (*close)(int fd);
+    // This thread's signal mask (pthread_sigmask), the signals pending for
+    // it, and taking one of them without a handler (sigtimedwait).
+    int (*signalMask)(int how, const sigset_t *set, sigset_t *previous);
+    int (*sigpending)(sigset_t *set);
+    int (*sigtimedwait)(const sigset_t *set, siginfo_t *info, const struct timespec *timeout);
     int (*statx)(const char *path, unsigned int mask, struct statx *answer);
     int (*statfs)(const char *path, struct statfs *answer);
     char *(*realpath)(const char *path, char *resolved);

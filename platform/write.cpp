@@ -1,7 +1,9 @@
 // DosWrite on write(2).
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 #include "files.h"
 #include "os2_services.h"
@@ -24,6 +26,56 @@ APIRET32 WriteRefusal(int error) {
     }
 }
 
+// A write raises SIGPIPE at its thread when the reader has gone, and
+// SIGXFSZ past the file-size limit; by default either ends the process,
+// the interpreter that called the library with it. They are blocked on
+// this thread while the library writes, so the write fails with EPIPE or
+// EFBIG and is reported instead. One the write raised is taken before the
+// mask is restored; the process's dispositions and other threads' masks
+// are never touched, and one pending before is left as it was.
+class WriteSignalsHeld {
+public:
+    WriteSignalsHeld() {
+        sigemptyset(&held_);
+        sigaddset(&held_, SIGPIPE);
+        sigaddset(&held_, SIGXFSZ);
+        sigemptyset(&pendingBefore_);
+        blocked_ = plat::Sys().signalMask(SIG_BLOCK, &held_, &previous_) == 0;
+        // Unblocked before, neither can have been pending for this thread.
+        if (blocked_ && (sigismember(&previous_, SIGPIPE) || sigismember(&previous_, SIGXFSZ)))
+            plat::Sys().sigpending(&pendingBefore_);
+    }
+    ~WriteSignalsHeld() {
+        if (!blocked_)
+            return;
+        if (raised_) {
+            sigset_t pending;
+            sigemptyset(&pending);
+            plat::Sys().sigpending(&pending);
+            for (int signal : {SIGPIPE, SIGXFSZ})
+                if (sigismember(&pending, signal) && !sigismember(&pendingBefore_, signal))
+                    Take(signal);
+        }
+        plat::Sys().signalMask(SIG_SETMASK, &previous_, nullptr);
+    }
+    WriteSignalsHeld(const WriteSignalsHeld &) = delete;
+    WriteSignalsHeld &operator=(const WriteSignalsHeld &) = delete;
+    // A write failed in a way that raises one of them.
+    void NoteFailure(int error) { raised_ = raised_ || error == EPIPE || error == EFBIG; }
+
+private:
+    static void Take(int signal) {
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        const struct timespec now = {0, 0};
+        plat::RetryAfterSignal([&] { return plat::Sys().sigtimedwait(&one, nullptr, &now); });
+    }
+    sigset_t held_, previous_, pendingBefore_;
+    bool blocked_ = false;
+    bool raised_ = false;
+};
+
 }  // namespace
 
 APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrite,
@@ -32,6 +84,7 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
         return ERROR_INVALID_PARAMETER;
     const auto *bytes = static_cast<const char *>(pBuffer);
     std::uint32_t written = 0;
+    WriteSignalsHeld held;
     // A write may take fewer bytes than offered, or be interrupted by a
     // signal before it takes any; neither is a failure.
     while (written < cbWrite) {
@@ -39,8 +92,10 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
             return plat::Sys().write(static_cast<int>(hFile), bytes + written, cbWrite - written);
         });
         if (n <= 0) {
+            const int error = n < 0 ? errno : 0;
+            held.NoteFailure(error);
             *pcbActual = written;
-            return n < 0 ? WriteRefusal(errno) : ERROR_WRITE_FAULT;
+            return n < 0 ? WriteRefusal(error) : ERROR_WRITE_FAULT;
         }
         written += static_cast<std::uint32_t>(n);
     }

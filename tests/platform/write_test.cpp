@@ -1,6 +1,8 @@
 // DosWrite on write(2): interrupted and short writes go on, refusals map
 // to OS/2 numbers, and the count says what was written.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+#include "child_report.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -63,5 +67,80 @@ TEST_F(Write, RefusalsMapToOs2NumbersWithWhatWasWritten) {
     EXPECT_EQ(actual, 4u);
     EXPECT_EQ(DosWrite(1, nullptr, 3, &actual), ERROR_INVALID_PARAMETER);
 }
+
+// A write to a pipe whose reader has gone raises SIGPIPE, one past the
+// file-size limit SIGXFSZ, and either ends the process by default: the
+// interpreter that called the library. The write reports instead; the
+// signal it raised is not left pending, the mask and the disposition are
+// as they were, and a signal pending before stays pending.
+struct SignallingWrite {
+    const char *label;
+    int signal;
+    APIRET32 expected;
+};
+
+class WriteSignal : public ::testing::TestWithParam<SignallingWrite> {};
+
+// Makes a descriptor whose next write raises the signal.
+int DescriptorRaising(int signal) {
+    if (signal == SIGPIPE) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return -1;
+        close(ends[0]);
+        return ends[1];
+    }
+    struct rlimit limit = {4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return -1;
+    char name[] = "/tmp/write-fsize-XXXXXX";
+    int fd = mkstemp(name);
+    unlink(name);
+    return fd;
+}
+
+std::string SignalState(int signal) {
+    sigset_t mask, pending;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    sigpending(&pending);
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    return std::string("blocked ") + (sigismember(&mask, signal) ? "yes" : "no") + ", pending " +
+           (sigismember(&pending, signal) ? "yes" : "no") + ", default " +
+           (action.sa_handler == SIG_DFL ? "yes" : "no");
+}
+
+TEST_P(WriteSignal, IsReportedAndLeavesTheHostAlive) {
+    const int signal = GetParam().signal;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const int fd = DescriptorRaising(signal);
+        std::uint32_t actual = 99;
+        const APIRET32 rc = DosWrite(static_cast<std::uint32_t>(fd), "0123456789", 10, &actual);
+        std::string report = "rc " + std::to_string(rc) + ", " + SignalState(signal);
+        // Blocked by the caller and already pending: both stay so.
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_BLOCK, &one, nullptr);
+        raise(signal);
+        DosWrite(static_cast<std::uint32_t>(fd), "0123456789", 10, &actual);
+        report += "; then " + SignalState(signal);
+        _exit(write(ends[1], report.data(), report.size()) > 0 ? 0 : 1);
+    }
+    const std::string report = ReadChildReport(ends, child);
+    EXPECT_EQ(report, "rc " + std::to_string(GetParam().expected) +
+                          ", blocked no, pending no, default yes; then blocked yes, pending yes, "
+                          "default yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, WriteSignal,
+    ::testing::Values(SignallingWrite{"a reader gone", SIGPIPE, ERROR_BROKEN_PIPE},
+                      SignallingWrite{"past the file size limit", SIGXFSZ, ERROR_DISK_FULL}),
+    CaseName());
 
 }  // namespace
