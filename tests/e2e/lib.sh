@@ -95,6 +95,9 @@ own() {
 own_rxapi() {
     export XDG_RUNTIME_DIR=$work/rxapi
     mkdir -p "$XDG_RUNTIME_DIR"
+    # A longer path does not fit a socket address: ooRexx would pass it
+    # over for the shared daemon.
+    [ ${#XDG_RUNTIME_DIR} -lt 80 ] || fail "the work directory's path is too long for rxapi: $XDG_RUNTIME_DIR"
 }
 end_own_rxapi() {
     [ "${XDG_RUNTIME_DIR:-}" = "$work/rxapi" ] || return 0
