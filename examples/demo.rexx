@@ -1,7 +1,8 @@
 /* demo.rexx: each library of the suite at work. Run it under pilot16,
-   which preloads the libraries, on Regina or on ooRexx:
-     build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16
-     PILOT16_INTERPRETER=oorexx build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16 */
+   which preloads the libraries, on Regina or on ooRexx; pilot16 takes
+   the macro by a relative name, so run it in the top directory of the source tree:
+     LD_LIBRARY_PATH=build/lib build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16
+     LD_LIBRARY_PATH=build/lib:/opt/oorexx-5.3.0/lib PILOT16_INTERPRETER=oorexx build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16 */
 names = 'RXSETFH RXADDFH RXKILLPROCESS WRENTEST RXWILDCARD RXQUERYFILESYSTEM RXTASKLIST'
 do i = 1 to words(names)
   call RxFuncAdd word(names, i), 'wren32', word(names, i)

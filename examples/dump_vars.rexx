@@ -1,6 +1,7 @@
 /* dump_vars.rexx file [pattern]: write this program's variables whose
    names begin with pattern (all of them without one) to file, leaving
-   out the empty ones; then show how many were written. */
+   out the empty ones; then show how many were written.
+     LD_LIBRARY_PATH=build/lib regina examples/dump_vars.rexx vars.lst customer. */
 parse arg file pattern .
 if file = '' then do
   say 'usage: dump_vars.rexx file [pattern]'

@@ -1,7 +1,8 @@
 /* end_by_title.rexx title: end every process whose title (its command
    line) is exactly title; a title ending in * matches every title that
    begins with the text before it. Never ends the process running this
-   macro. */
+   macro.
+     LD_LIBRARY_PATH=build/lib regina examples/end_by_title.rexx 'sleep 1000' */
 parse arg title
 if title = '' then do
   say 'usage: end_by_title.rexx title | prefix*'

@@ -1,6 +1,7 @@
 /* raise_handles.rexx [n]: raise this process's file-handle limit by n
    (256 when not given) and show the limit before and after. A REXX
-   program that opens many files calls this first. */
+   program that opens many files calls this first.
+     LD_LIBRARY_PATH=build/lib regina examples/raise_handles.rexx 100 */
 parse arg more .
 if more = '' then more = 256
 call RxFuncAdd 'RXADDFH', 'wren32', 'RXADDFH'

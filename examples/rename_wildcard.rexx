@@ -1,6 +1,7 @@
 /* rename_wildcard.rexx dir from to [do]: rename the files of dir that
    match the wildcard from as the wildcard to says, as OS/2's
-   REN *.TXT *.BAK did. Shows what it would do; renames with "do". */
+   REN *.TXT *.BAK did. Shows what it would do; renames with "do".
+     LD_LIBRARY_PATH=build/lib regina examples/rename_wildcard.rexx . '*.txt' '*.bak' */
 parse arg dir from to go .
 if to = '' then do
   say 'usage: rename_wildcard.rexx dir from-pattern to-pattern [do]'

@@ -38,6 +38,12 @@ std::int16_t RXVAR(PSHVBLOCK block);
 APIRET RexxPoolRequest(PSHVBLOCK block);
 PVOID RexxResultMemory(ULONG size);
 
+// Registering a function of a library with the interpreter, and dropping
+// it (RexxRegisterFunctionDll, RexxDeregisterFunction); RXFUNC_NOTINIT
+// where the process holds no interpreter.
+APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry);
+APIRET RexxFunctionDrop(PCSZ name);
+
 // For a program that embeds the interpreter (pilot16): loads the
 // interpreter's library into the process, so that REXXSAA and the function
 // libraries reach that interpreter. Null when it loaded and has the SAA

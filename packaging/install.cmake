@@ -1,9 +1,37 @@
 # Installing. The Debian package is made from these same rules by
 # packaging/make-deb.sh.
-install(TARGETS wren16 wren32 heron16 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS wren16 wren32 heron16 wrenload LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The upper-case module names (see WREN_MODULE_LINKS): installed as the
+# links they are in build/lib.
+install(FILES ${WREN_MODULE_LINKS} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS pilot16 sparrow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The pages, and for each function name a page that opens the one that
+# describes it (man RXTASKLIST), as Debian's .so links do.
 install(FILES man/sparrow.1 man/pilot16.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES man/wren.3 man/heron16.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
-install(FILES README.md LICENSE docs/RELIABILITY.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        FILES_MATCHING PATTERN "*.rexx")
+install(FILES man/wren.3 man/heron16.3 man/wrenload.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+set(WREN_PAGE_LINKS
+  wren:wren16,wren32,RXSETFH,RXADDFH,RXKILLPROCESS,WRENTEST,RXWILDCARD,RXQUERYFILESYSTEM,RXTASKLIST
+  heron16:REXXDUMP
+  wrenload:WRENLOADFUNCS,WRENDROPFUNCS)
+foreach(entry ${WREN_PAGE_LINKS})
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 page)
+  list(GET entry 1 names)
+  string(REPLACE "," ";" names ${names})
+  foreach(name ${names})
+    set(link ${PROJECT_BINARY_DIR}/man/man3/${name}.3)
+    file(CONFIGURE OUTPUT ${link} CONTENT ".so man3/${page}.3\n")
+    install(FILES ${link} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+  endforeach()
+endforeach()
+
+install(FILES README.md LICENSE docs/RELIABILITY.md docs/PORTING.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The examples, their headers naming the installed programs and this
+# directory instead of the source tree's build/bin and examples/.
+install(CODE "set(WREN_EXAMPLES_SOURCE \"${PROJECT_SOURCE_DIR}/examples\")
+set(WREN_EXAMPLES_DIR \"${CMAKE_INSTALL_DOCDIR}/examples\")
+set(WREN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+set(WREN_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-examples.cmake)

@@ -31,13 +31,18 @@ gzip -9nc "$here/changelog" >"$doc/changelog.gz"
     sed -e 's/^$/./' -e 's/^/ /' "$here/../LICENSE" | tail -n +5
 } >"$doc/copyright"
 rm -f "$doc/LICENSE"
+# How to run a macro with the package: what a user needs on Debian first.
+sed "s|@MULTIARCH@|$multiarch|" "$here/README.Debian" >"$doc/README.Debian"
+chmod 644 "$doc/README.Debian"
 install -D -m 644 "$here/lintian-overrides" "$root/usr/share/lintian/overrides/$package"
 
 # The C library and C++ runtime as the binaries need them, and one of the
-# two interpreters, which the libraries and pilot16 find in the process.
+# two interpreters, which the libraries and pilot16 find in the process;
+# libregina3 is only the library, so the program that runs macros
+# (regina) is recommended.
 mkdir -p "$stage/debian"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" >"$stage/debian/control"
-shlibs=$(cd "$stage" && dpkg-shlibdeps -O -e root/usr/bin/* -e root/usr/lib/"$multiarch"/*.so 2>/dev/null |
+shlibs=$(cd "$stage" && dpkg-shlibdeps -O -e root/usr/bin/* -e root/usr/lib/"$multiarch"/lib[a-z]*.so 2>/dev/null |
          sed -n 's/^shlibs:Depends=//p')
 mkdir -p "$root/DEBIAN"
 cat >"$root/DEBIAN/control" <<CONTROL
@@ -47,6 +52,7 @@ Architecture: $arch
 Maintainer: wren maintainers <maintainers@wren.example.org>
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: libregina3 | oorexx, $shlibs
+Recommends: regina-rexx
 Section: interpreters
 Priority: optional
 Homepage: https://wren.example.org/

@@ -18,6 +18,8 @@ using PoolEntry = APIRET(APIENTRY *)(PSHVBLOCK);
 using MemoryEntry = PVOID(APIENTRY *)(ULONG);
 using StartEntry = APIRET(APIENTRY *)(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT,
                                        PSHORT, PRXSTRING);
+using RegisterEntry = APIRET(APIENTRY *)(PCSZ, PCSZ, PCSZ);
+using DeregisterEntry = APIRET(APIENTRY *)(PCSZ);
 
 // Found once and kept; not found is asked again, since a program may load
 // its interpreter after a first call (pilot16 loads it before any).
@@ -35,6 +37,8 @@ Entry Resolve(std::atomic<Entry> &found, const char *name) {
 std::atomic<PoolEntry> gPool{nullptr};
 std::atomic<MemoryEntry> gMemory{nullptr};
 std::atomic<StartEntry> gStart{nullptr};
+std::atomic<RegisterEntry> gRegister{nullptr};
+std::atomic<DeregisterEntry> gDeregister{nullptr};
 
 APIRET InterpretersPool(PSHVBLOCK block) {
     PoolEntry entry = Resolve(gPool, "RexxVariablePool");
@@ -54,10 +58,23 @@ APIRET InterpretersStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore
     return entry(argc, argv, name, instore, envname, calltype, exits, retcode, result);
 }
 
+// Without an interpreter the function table is not initialized.
+APIRET InterpretersRegister(PCSZ name, PCSZ module, PCSZ entry) {
+    RegisterEntry found = Resolve(gRegister, "RexxRegisterFunctionDll");
+    return found != nullptr ? found(name, module, entry) : RXFUNC_NOTINIT;
+}
+
+APIRET InterpretersDeregister(PCSZ name) {
+    DeregisterEntry found = Resolve(gDeregister, "RexxDeregisterFunction");
+    return found != nullptr ? found(name) : RXFUNC_NOTINIT;
+}
+
 constexpr RexxCalls kRealRexx = {
     .variablePool = InterpretersPool,
     .allocateMemory = InterpretersMemory,
     .start = InterpretersStart,
+    .registerFunctionDll = InterpretersRegister,
+    .deregisterFunction = InterpretersDeregister,
 };
 RexxCalls gRexx = kRealRexx;
 
@@ -70,6 +87,10 @@ void ResetRexx() { gRexx = kRealRexx; }
 
 APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block); }
 PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }
+APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
+    return plat::Rexx().registerFunctionDll(name, module, entry);
+}
+APIRET RexxFunctionDrop(PCSZ name) { return plat::Rexx().deregisterFunction(name); }
 
 const char *LoadInterpreter(const char *library) {
     void *handle = plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL);

@@ -12,6 +12,8 @@ struct RexxCalls {
     APIRET (*start)(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore,
                     PCSZ envname, LONG calltype, PRXSYSEXIT exits, PSHORT retcode,
                     PRXSTRING result);
+    APIRET (*registerFunctionDll)(PCSZ name, PCSZ module, PCSZ entry);
+    APIRET (*deregisterFunction)(PCSZ name);
 };
 
 RexxCalls &Rexx();

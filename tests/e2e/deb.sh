@@ -13,17 +13,38 @@ dpkg-deb -I "$deb" >"$work/info"
 grep -q '^ Package: wren-rexx$' "$work/info" || fail "package name"
 grep -qE '^ Depends: libregina3 \| oorexx, ' "$work/info" || fail "no dependency on one of the interpreters"
 grep -qE '^ Depends: .*(libstdc\+\+|libgcc-s)' "$work/info" && fail "a dependency on the C++ runtime"
+# libregina3 is the library only: the program that runs macros comes
+# with regina-rexx.
+grep -q '^ Recommends: regina-rexx$' "$work/info" || fail "regina-rexx not recommended"
 grep -q '^ Description: OS/2 REXX utility functions' "$work/info" || fail "description"
 grep -qE ' triggers *$' "$work/info" || fail "no ldconfig trigger"
 grep -qE ' (postinst|postrm) *$' "$work/info" && fail "maintainer scripts in the package"
 dpkg-deb -c "$deb" >"$work/contents"
 for f in "./usr/lib/$arch/libwren16.so" "./usr/lib/$arch/libwren32.so" "./usr/lib/$arch/libheron16.so" \
-         ./usr/bin/pilot16 ./usr/bin/sparrow ./usr/share/man/man3/wren.3.gz \
-         ./usr/share/man/man1/pilot16.1.gz ./usr/share/doc/wren-rexx/copyright \
-         ./usr/share/doc/wren-rexx/changelog.gz ./usr/share/doc/wren-rexx/examples/demo.rexx; do
+         "./usr/lib/$arch/libwrenload.so" ./usr/bin/pilot16 ./usr/bin/sparrow \
+         ./usr/share/man/man3/wren.3.gz ./usr/share/man/man3/wrenload.3.gz \
+         ./usr/share/man/man3/RXTASKLIST.3.gz ./usr/share/man/man1/pilot16.1.gz \
+         ./usr/share/doc/wren-rexx/copyright ./usr/share/doc/wren-rexx/changelog.gz \
+         ./usr/share/doc/wren-rexx/README.Debian ./usr/share/doc/wren-rexx/PORTING.md \
+         ./usr/share/doc/wren-rexx/examples/demo.rexx; do
     grep -q " $f\( \|$\)" "$work/contents" || fail "not in the package: $f"
 done
 dpkg-deb -x "$deb" "$work/root"
+for interpreter in regina ${OOREXX:+oorexx}; do
+    LIBDIR="$work/root/usr/lib/$arch" RUNNER=$interpreter bash "$(dirname "$0")/module_names.sh" ||
+        fail "upper-case module names in the package under $interpreter"
+done
+# What README.Debian and the examples' headers tell a user to run names
+# the installed files.
+doc=$work/root/usr/share/doc/wren-rexx
+for want in 'regina ./m.rexx' '/usr/bin/rexx' 'no -L' "/usr/lib/$arch"; do
+    grep -qF -- "$want" "$doc/README.Debian" || fail "README.Debian does not say '$want'"
+done
+for path in $(grep -o '/usr/share/doc/wren-rexx/examples/[a-z_]*\.rexx' "$doc/README.Debian"); do
+    [ -f "$work/root$path" ] || fail "README.Debian names $path, which the package lacks"
+done
+grep -l 'build/' "$doc"/examples/*.rexx && fail "a packaged example names the build tree"
+grep -q '^     pilot16 demo.rexx -L' "$doc/examples/demo.rexx" || fail "demo.rexx: $(head -6 "$doc/examples/demo.rexx")"
 LIBDIR="$work/root/usr/lib/$arch" PILOT="$work/root/usr/bin/pilot16" \
     EXAMPLES="$work/root/usr/share/doc/wren-rexx/examples" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the unpacked package"

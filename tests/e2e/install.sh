@@ -7,19 +7,35 @@ prefix="$work/prefix"
 cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 arch=$(gcc -print-multiarch)
 for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16.so" \
-         bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
+         "lib/$arch/libwrenload.so" bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
          share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
-         share/doc/wren-rexx/README.md share/doc/wren-rexx/examples/demo.rexx; do
+         share/man/man3/wrenload.3 share/man/man3/RXTASKLIST.3 \
+         share/doc/wren-rexx/README.md share/doc/wren-rexx/PORTING.md \
+         share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-for lib in wren16 wren32 heron16; do
+for lib in wren16 wren32 heron16 wrenload; do
     readelf -d "$prefix/lib/$arch/lib$lib.so" | grep -q "SONAME.*\[lib$lib.so\]" ||
         fail "lib$lib.so: the SONAME is not the module name"
 done
 ls "$prefix/lib/$arch" | grep -q '\.so\.' && fail "version links installed beside the modules"
 readelf -d "$prefix/bin/pilot16" | grep -qE 'R(UN)?PATH' && fail "pilot16 keeps a build RPATH"
-LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$prefix/share/doc/wren-rexx/examples" \
+# The upper-case module names, as links, under each interpreter.
+for interpreter in regina ${OOREXX:+oorexx}; do
+    LIBDIR="$prefix/lib/$arch" RUNNER=$interpreter bash "$(dirname "$0")/module_names.sh" ||
+        fail "upper-case module names of the installed libraries under $interpreter"
+done
+examples="$prefix/share/doc/wren-rexx/examples"
+LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$examples" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the installed files"
+# The installed examples' headers name the installed files, and the
+# header's command runs the demo where it says.
+grep -l 'build/' "$examples"/*.rexx && fail "an installed example names the build tree"
+grep -q "regina $examples/drives.rexx" "$examples/drives.rexx" || fail "drives.rexx: $(head -4 "$examples/drives.rexx")"
+grep -q "so run it in $examples:" "$examples/demo.rexx" || fail "demo.rexx: $(head -6 "$examples/demo.rexx")"
+command=$(grep -m1 " $prefix/bin/pilot16 demo.rexx " "$examples/demo.rexx") || fail "demo.rexx: no pilot16 command"
+( cd "$examples" && close_stray_fds && eval "$command" ) >"$work/demo.out" 2>&1 || fail "$command: exit $?"
+grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "$command: $(cat "$work/demo.out")"
 "$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
 
 # Configured without the tests (no GoogleTest needed) and with a library

@@ -42,9 +42,21 @@ case $runner in
     oorexx | pilot16-oorexx) oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd) ;;
 esac
 
-# The library search path for the runner: the built libraries, and the
-# interpreter's own for pilot16 on ooRexx.
-search_path() { echo "$BUILD/lib${oorexx_lib:+:$oorexx_lib}"; }
+# The library search path for the runner: the built libraries (or those
+# of LIBDIR, an installed copy), and the interpreter's own for pilot16 on
+# ooRexx.
+search_path() { echo "${LIBDIR:-$BUILD/lib}${oorexx_lib:+:$oorexx_lib}"; }
+
+# module_links DIR: each library of DIR is there under its upper-case
+# module name too, as a link to the one file (no second copy).
+module_links() {
+    local module target
+    for module in wren16 wren32 heron16 wrenload; do
+        target=$(readlink "$1/lib${module^^}.so") || fail "$1: lib${module^^}.so is no link"
+        [ "$target" = "lib$module.so" ] || fail "$1: lib${module^^}.so links to $target"
+        [ -f "$1/lib$module.so" ] || fail "$1: no lib$module.so"
+    done
+}
 
 # run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to
 # ERR, under the runner; pilot16 preloads the libraries. A test may set
@@ -84,7 +96,7 @@ end_owned() {
     for pid in "${owned[@]}"; do kill "$pid" 2>/dev/null; done
     owned=()
 }
-trap 'end_owned; rm -rf "$work"' EXIT
+trap 'end_owned; end_own_rxapi; rm -rf "$work"' EXIT
 
 # own COMMAND...: starts the command in the background as one of ours;
 # its pid is in $last_owned.
@@ -92,6 +104,29 @@ own() {
     "$@" &
     last_owned=$!
     owned+=("$last_owned")
+}
+
+# ooRexx's rxapi daemon keeps function registrations for every process of
+# the user, and only the process that made one may drop it: a test that
+# registers and drops fixed names under ooRexx takes a daemon of its own.
+# ooRexx finds its daemon through XDG_RUNTIME_DIR; the one it starts there
+# for this test is ended with the test, by its pid.
+own_rxapi() {
+    export XDG_RUNTIME_DIR=$work/rxapi
+    mkdir -p "$XDG_RUNTIME_DIR"
+    # A longer path does not fit a socket address: ooRexx would pass it
+    # over for the shared daemon.
+    [ ${#XDG_RUNTIME_DIR} -lt 80 ] || fail "the work directory's path is too long for rxapi: $XDG_RUNTIME_DIR"
+}
+end_own_rxapi() {
+    [ "${XDG_RUNTIME_DIR:-}" = "$work/rxapi" ] || return 0
+    local dir
+    for dir in /proc/[0-9]*; do
+        [ "$(cat "$dir/comm" 2>/dev/null)" = rxapi ] || continue
+        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "XDG_RUNTIME_DIR=$work/rxapi" &&
+            kill "${dir#/proc/}" 2>/dev/null
+    done
+    return 0
 }
 
 # await_title PID TITLE: waits (up to 10 s) until the process shows the

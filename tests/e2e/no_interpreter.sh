@@ -2,7 +2,7 @@
 # The libraries name no interpreter among their dependencies, and in a
 # process that holds none they answer as for a failed service.
 source "$(dirname "$0")/lib.sh"
-for lib in wren16 wren32 heron16; do
+for lib in wren16 wren32 heron16 wrenload; do
     needed=$(readelf -d "$BUILD/lib/lib$lib.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
     case " $needed" in
         *" libregina"* | *" librexx"*) fail "lib$lib.so needs an interpreter: $needed" ;;
@@ -15,6 +15,8 @@ WRENTEST: returns 0, result [$pid]
 RXWILDCARD: returns 0, result []
 RXADDFH: returns 0, result []
 REXXDUMP: returns 0, result [0]
+WRENLOADFUNCS: returns 0, result [60]
+WRENDROPFUNCS: returns 0, result [60]
 pid $pid
 EOT
 expect_output "no interpreter" "$work/out" "$work/expected"

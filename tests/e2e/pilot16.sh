@@ -78,9 +78,24 @@ grep -q "too many arguments (32769); at most 32766 are read" "$work/err" ||
     fail "too many arguments: $(cat "$work/err")"
 [ -s "$work/out" ] && fail "too many arguments: the macro ran"
 
-printf 'say "unterminated\n' >"$work/bad.rexx"
-"$pilot" "$(realpath --relative-to=. "$work/bad.rexx")" >/dev/null 2>&1; status=$?
-[ "$status" = 250 ] || fail "a macro that does not run: exit $status, expected 250 (-6)"
+# The exit status is the start call's value: 0 whatever the macro
+# returns, minus the error number (as a byte) for a syntax error, the same
+# under both interpreters.
+printf 'exit 5\n' >"$work/exit5.rexx"
+printf 'say "unterminated\n' >"$work/error6.rexx"
+printf 'x = (1 + 2\n' >"$work/error36.rexx"
+for case in exit5:0 error6:250 error36:220; do
+    "$pilot" "$rel/${case%:*}.rexx" >/dev/null 2>&1; status=$?
+    [ "$status" = "${case#*:}" ] || fail "${case%:*}: exit $status, expected ${case#*:}"
+done
+# The default environment of a macro pilot16 starts: the file's extension
+# under Regina (no handler: the command does not run), ooRexx's sh; the
+# system environment under both.
+printf "say address()\n'exit 3'\nsay rc\naddress system 'exit 3'\nsay rc\n" >"$work/env.cmd"
+printf "cmd\n0\n3\n" >"$work/env.expected"
+[ "$PILOT16_INTERPRETER" = oorexx ] && printf "sh\n3\n3\n" >"$work/env.expected"
+"$pilot" "$rel/env.cmd" >"$work/out" 2>/dev/null || fail "env.cmd: exit $?"
+expect_output "default environment" "$work/out" "$work/env.expected"
 "$pilot" "$(realpath --relative-to=. "$work")/missing.rexx" >/dev/null 2>"$work/err"; status=$?
 [ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
 grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"

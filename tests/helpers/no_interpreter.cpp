@@ -1,4 +1,4 @@
-// no_interpreter LIBDIR: loads the three function libraries into a process
+// no_interpreter LIBDIR: loads the function libraries and wrenload into a process
 // that holds no REXX interpreter and calls their entries; each must answer
 // as for a failed interpreter service, never crash. Prints one line a call.
 #include <dlfcn.h>
@@ -38,7 +38,8 @@ int main(int argc, char **argv) {
     const std::string dir = argv[1];
     void *wren32 = dlopen((dir + "/libwren32.so").c_str(), RTLD_NOW);
     void *heron16 = dlopen((dir + "/libheron16.so").c_str(), RTLD_NOW);
-    if (wren32 == nullptr || heron16 == nullptr) {
+    void *wrenload = dlopen((dir + "/libwrenload.so").c_str(), RTLD_NOW);
+    if (wren32 == nullptr || heron16 == nullptr || wrenload == nullptr) {
         std::printf("load: %s\n", dlerror());
         return 1;
     }
@@ -47,6 +48,8 @@ int main(int argc, char **argv) {
     // Too small a buffer: the interpreter would give memory; there is none.
     Call(wren32, "RXADDFH", "0", 4);
     Call(heron16, "REXXDUMP", "-NOH", 256);
+    Call(wrenload, "WRENLOADFUNCS", "", 256);
+    Call(wrenload, "WRENDROPFUNCS", "", 256);
     std::fflush(stdout);
     std::printf("pid %ld\n", static_cast<long>(getpid()));
     return 0;
