@@ -8,7 +8,9 @@
 // Only the callers' own allocations count, not the interpreter's: the
 // libraries find the interpreter's entries with dlsym(RTLD_DEFAULT), which
 // reaches the wrappers below first (a preloaded library comes before the
-// interpreter's), and each wrapper stops the count while it forwards.
+// interpreter's), and each wrapper stops the count while it forwards; what
+// the interpreter's own code allocates otherwise (its initialisers, run by
+// pilot16's dlopen) is told by the backtrace and not counted either.
 //
 // Armed two ways:
 //  - FAILMALLOC_AT=N in the environment arms the thread that loads the
@@ -77,7 +79,43 @@ bool OnArmedThread() {
     return gArmed.load(std::memory_order_acquire) && pthread_equal(pthread_self(), gThread);
 }
 
-bool Counted() { return OnArmedThread() && gPaused == 0 && !gInside; }
+// The interpreters' libraries: Regina's, ooRexx's.
+bool IsInterpreter(const char *path) {
+    const char *slash = strrchr(path, '/');
+    const char *name = slash != nullptr ? slash + 1 : path;
+    return strncmp(name, "libregina.so", 12) == 0 || strncmp(name, "librexx.so", 10) == 0 ||
+           strncmp(name, "librexxapi.so", 13) == 0;
+}
+
+const void *gSelf = nullptr;  // where this library is loaded
+
+// Whether interpreter code made the allocation: a frame of the
+// interpreter's between the allocator and where the count began (FAILCALL,
+// or the program's start). ooRexx's initialisers run inside pilot16's
+// dlopen and die on a refusal of their own; that is the interpreter's
+// fault, not the caller's, and is not tried.
+bool ByTheInterpreter() {
+    gInside = true;
+    void *frames[64];
+    const int n = backtrace(frames, 64);
+    bool interpreter = false, pastSelf = false;
+    for (int i = 0; i < n && !interpreter; ++i) {
+        Dl_info info;
+        if (dladdr(frames[i], &info) == 0)
+            continue;
+        const bool self = info.dli_fbase == gSelf;
+        if (self && pastSelf)
+            break;
+        pastSelf = pastSelf || !self;
+        interpreter = !self && info.dli_fname != nullptr && IsInterpreter(info.dli_fname);
+    }
+    gInside = false;
+    return interpreter;
+}
+
+bool Counted() {
+    return OnArmedThread() && gPaused == 0 && !gInside && !ByTheInterpreter();
+}
 
 void Say(int fd, const char *text) {
     if (fd >= 0 && write(fd, text, strlen(text)) < 0)
@@ -519,12 +557,15 @@ __attribute__((visibility("default"))) APIRET APIENTRY FAILPENDING(PCSZ, ULONG a
 namespace {
 
 __attribute__((constructor)) void ArmFromEnvironment() {
+    Dl_info self;
+    if (dladdr(reinterpret_cast<void *>(&ArmFromEnvironment), &self) != 0)
+        gSelf = self.dli_fbase;
+    // backtrace loads its unwinder at the first call: not in an allocation.
+    void *frames[2];
+    backtrace(frames, 2);
     if (const char *log = getenv("FAILMALLOC_LOG"); log != nullptr && *log != '\0') {
         gLog = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         snprintf(gLogPath, sizeof gLogPath, "%s", log);
-        // backtrace loads its unwinder at the first call: not in a refusal.
-        void *frames[2];
-        backtrace(frames, 2);
     }
     if (const char *at = getenv("FAILMALLOC_AT"); at != nullptr && *at != '\0')
         Arm(atol(at));
