@@ -242,9 +242,11 @@ CheckTaskList:
     got.p = entry.i
     last = p
   end
-  /* The 16-bit list stops at 780 entries: the lowest pids. */
+  /* The 16-bit list holds pids of 16 bits only, and stops at 780 entries:
+     the lowest pids. */
+  listed = 999999999
+  if lib = 'wren16' then listed = 65535
   if lib = 'wren16' & r = 780 then listed = last
-  else listed = 999999999
   do k = 1 to words(own)
     p = word(own, k)
     if p <= listed & got.p \== 'sleep' tag || k then return 'process' p 'is shown as "'got.p'"'

@@ -64,15 +64,7 @@ macro=failmalloc_programs_macro.rexx
 printf "say 'macro ran:' arg(1)\nreturn 0\n" >"$macro"
 pilot=(env LD_LIBRARY_PATH="$(search_path)" PILOT16_INTERPRETER=$interpreter
        "$BUILD/bin/pilot16" "$macro" a "b c" d -Lwren16,wren32,heron16,nosuch)
-usage() {
-    printf 'Error allocating memory in parsearg()\nusage:\n   %s <macro name> <arg1> ... <argn> /L<dlls>\n' "$1"
-    printf 'is used to run a rexx macro for debugging rexx function package\nDLLs.\n\n'
-    printf 'where:\n   <macro name> - is the rexx program to run\n'
-    printf '   <argx>       - are arguments to the macro\n'
-    printf '   <dlls>       - are comma delimited dll names to load\n'
-    printf '                  (the L is case sensitive)\n'
-}
-usage "$BUILD/bin/pilot16" >"$work/usage"
+{ echo "Error allocating memory in parsearg()"; pilot16_usage "$BUILD/bin/pilot16"; } >"$work/usage"
 dll_line="^error [0-9]+ loading DLL '(wren16|wren32|heron16|nosuch)' \(.*\)$"
 
 # The macro's output, after a line for each library that did not load; or

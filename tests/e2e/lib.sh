@@ -86,6 +86,16 @@ await_title() {
     fail "process $1 never showed the command line '$2'"
 }
 
+# pilot16_usage PROGRAM: pilot16's usage text, for the name it was run by.
+pilot16_usage() {
+    printf 'usage:\n   %s <macro name> <arg1> ... <argn> /L<dlls>\n' "$1"
+    printf 'is used to run a rexx macro for debugging rexx function package\nDLLs.\n\n'
+    printf 'where:\n   <macro name> - is the rexx program to run\n'
+    printf '   <argx>       - are arguments to the macro\n'
+    printf '   <dlls>       - are comma delimited dll names to load\n'
+    printf '                  (the L is case sensitive)\n'
+}
+
 # A fixed handle limit (soft 1024, hard 4096) and no right to raise it,
 # so that results depend neither on the machine nor on running as root.
 # Run the command under "${unprivileged[@]}".
