@@ -238,9 +238,10 @@ __attribute__((visibility("default"))) void *calloc(size_t count, size_t size) n
 __attribute__((visibility("default"))) void *realloc(void *block, size_t size) noexcept {
     if (block == nullptr)
         return malloc(size);
-    // A block made before the arming that grows during the call is not the
-    // call's: it is followed only when it was tracked already.
-    if (Counted() && Refuse("realloc", size)) {
+    // Size 0 frees the block: no allocation. A block made before the
+    // arming that grows during the call is not the call's: it is followed
+    // only when it was tracked already.
+    if (size > 0 && Counted() && Refuse("realloc", size)) {
         errno = ENOMEM;
         return nullptr;
     }
@@ -308,6 +309,9 @@ std::atomic<PoolEntry> gPool{nullptr};
 std::atomic<MemoryEntry> gMemory{nullptr};
 std::atomic<StartEntry> gStart{nullptr};
 
+// RexxStart's value for a failure during initialization.
+constexpr APIRET kNotStarted = static_cast<APIRET>(-3);
+
 // Stops the count for the armed thread while it is in the interpreter.
 struct Pause {
     bool mine = OnArmedThread();
@@ -348,7 +352,7 @@ RexxStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
     Pause pause;
     StartEntry real = Real(gStart, "RexxStart");
     if (real == nullptr)
-        return static_cast<APIRET>(-3);
+        return kNotStarted;
     return real(argc, argv, name, instore, envname, calltype, exits, retcode, result);
 }
 
@@ -359,6 +363,9 @@ RexxStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
 namespace {
 
 constexpr size_t kCaught = 1 << 16;
+// What a function returns for a call it cannot take: the interpreter
+// raises "Incorrect call to routine".
+constexpr APIRET kIncorrectCall = 40;
 char gOut[kCaught], gErr[kCaught];
 size_t gOutLength = 0, gErrLength = 0;
 
@@ -368,7 +375,7 @@ APIRET Result(PRXSTRING s, const char *text, size_t length) {
     if (s->strptr == nullptr || s->strlength < length) {
         auto *memory = static_cast<char *>(RexxAllocateMemory(static_cast<ULONG>(length + 1)));
         if (memory == nullptr)
-            return 40;
+            return kIncorrectCall;
         s->strptr = memory;
     }
     memcpy(s->strptr, text, length);
@@ -433,7 +440,7 @@ extern "C" {
 __attribute__((visibility("default"))) APIRET APIENTRY FAILCALL(PCSZ, ULONG ac, PRXSTRING av,
                                                                 PCSZ q, PRXSTRING s) {
     if (ac < 3)
-        return 40;
+        return kIncorrectCall;
     char text[256];
     const long target = atol(Text(av[0], text, sizeof text));
     char module[256], path[300], routine[256];
@@ -446,7 +453,7 @@ __attribute__((visibility("default"))) APIRET APIENTRY FAILCALL(PCSZ, ULONG ac, 
                       : nullptr;
     if (entry == nullptr) {
         fprintf(stderr, "FAILCALL: no %s in %s\n", routine, path);
-        return 40;
+        return kIncorrectCall;
     }
     char line[600];
     snprintf(line, sizeof line, "FAILCALL %ld %s %s\n", target, module, routine);
@@ -471,7 +478,7 @@ __attribute__((visibility("default"))) APIRET APIENTRY FAILCALL(PCSZ, ULONG ac, 
 __attribute__((visibility("default"))) APIRET APIENTRY FAILSTATE(PCSZ, ULONG ac, PRXSTRING av,
                                                                  PCSZ, PRXSTRING s) {
     if (ac != 1)
-        return 40;
+        return kIncorrectCall;
     if (Is(av[0], "HIT"))
         return ResultNumber(s, gHit ? 1 : 0);
     if (Is(av[0], "COUNT"))
@@ -497,23 +504,23 @@ __attribute__((visibility("default"))) APIRET APIENTRY FAILSTATE(PCSZ, ULONG ac,
                 snprintf(sizes + used, sizeof sizes - used, "%s%zu", i > 0 ? " " : "", gLive[i].size));
         return Result(s, sizes, used);
     }
-    return 40;
+    return kIncorrectCall;
 }
 
 __attribute__((visibility("default"))) APIRET APIENTRY FAILFILE(PCSZ, ULONG ac, PRXSTRING av,
                                                                 PCSZ, PRXSTRING s) {
     if (ac < 1 || ac > 2)
-        return 40;
+        return kIncorrectCall;
     char path[4096];
     Text(av[0], path, sizeof path);
     if (ac == 2) {
         const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
-            return 40;
+            return kIncorrectCall;
         const bool ok = av[1].strlength == 0 ||
                         write(fd, av[1].strptr, av[1].strlength) == static_cast<ssize_t>(av[1].strlength);
         close(fd);
-        return ok ? Result(s, "", 0) : 40;
+        return ok ? Result(s, "", 0) : kIncorrectCall;
     }
     static char content[kCaught];
     size_t length = 0;
@@ -532,7 +539,7 @@ __attribute__((visibility("default"))) APIRET APIENTRY FAILFILE(PCSZ, ULONG ac, 
 __attribute__((visibility("default"))) APIRET APIENTRY FAILPENDING(PCSZ, ULONG ac, PRXSTRING av,
                                                                    PCSZ, PRXSTRING s) {
     if (ac != 1)
-        return 40;
+        return kIncorrectCall;
     char pid[32], path[64], status[4096];
     snprintf(path, sizeof path, "/proc/%s/status", Text(av[0], pid, sizeof pid));
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
