@@ -139,10 +139,12 @@ APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid) {
 // The blocks are filled on every call: a cached pid is wrong in a child
 // made by any means that skips the fork handlers (_Fork, clone), and a
 // block shared by all threads would be written by each of them. Each
-// thread gets blocks of its own.
+// thread gets blocks of its own, in the static TLS block (initial-exec):
+// a library's dynamic TLS is allocated at a thread's first use, and glibc
+// ends the process when that allocation fails.
 APIRET32 DosGetInfoBlocks(TIB **pptib, PIB **pppib) {
-    thread_local PIB pib{};
-    thread_local TIB tib{};
+    [[gnu::tls_model("initial-exec")]] thread_local PIB pib{};
+    [[gnu::tls_model("initial-exec")]] thread_local TIB tib{};
     if (pppib != nullptr) {
         pib.pib_ulpid = static_cast<std::uint32_t>(plat::Sys().getpid());
         pib.pib_ulppid = static_cast<std::uint32_t>(plat::Sys().getppid());

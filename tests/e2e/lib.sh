@@ -153,6 +153,16 @@ task_lines() {
         done
 }
 
+# pilot16_usage PROGRAM: pilot16's usage text, for the name it was run by.
+pilot16_usage() {
+    printf 'usage:\n   %s <macro name> <arg1> ... <argn> /L<dlls>\n' "$1"
+    printf 'is used to run a rexx macro for debugging rexx function package\nDLLs.\n\n'
+    printf 'where:\n   <macro name> - is the rexx program to run\n'
+    printf '   <argx>       - are arguments to the macro\n'
+    printf '   <dlls>       - are comma delimited dll names to load\n'
+    printf '                  (the L is case sensitive)\n'
+}
+
 # A fixed handle limit (soft 1024, hard 4096) and no right to raise it,
 # so that results depend neither on the machine nor on running as root.
 # Run the command under "${unprivileged[@]}".
@@ -162,4 +172,35 @@ fixed_handle_limit() {
         unprivileged=(setpriv --inh-caps=-sys_resource --bounding-set=-sys_resource)
     fi
     ulimit -Sn 1024 && ulimit -Hn 4096 || fail "cannot fix the handle limit"
+}
+
+# ending STATUS: how a process with this exit status ended.
+ending() {
+    if [ "$1" -gt 128 ]; then
+        echo "signal $(($1 - 128)), SIG$(kill -l $(($1 - 128)))"
+    else
+        echo "exit status $1"
+    fi
+}
+
+# refusal LOG: the last allocation that libfailmalloc.so refused, from its
+# log: ", after a refused malloc(N) in F file:line < CALLER file:line ...",
+# the frames that lie in the build, innermost first, each the function in
+# whose source the call stands (not a library function inlined into it).
+refusal() {
+    local frame file offset
+    printf ', after a refused %s in ' "$(grep '^refused' "$1" | tail -1 | cut -d' ' -f4)"
+    sed -n '/^refused/h; /^refused/!H; ${x; p}' "$1" | tail -n +2 | while read -r frame; do
+        file=${frame%%(*}
+        offset=${frame#*(}; offset=${offset%%)*}
+        case $file in "$BUILD"/testlib/*) continue ;; "$BUILD"/*) ;; *) continue ;; esac
+        if [[ $offset == +* ]] && command -v addr2line >/dev/null; then
+            # A return address: the call is the byte before it.
+            addr2line -f -C -s -i -e "$file" "$(printf '%x' $((${offset#+} - 1)))" | tail -2 |
+                paste -sd' ' |
+                sed -E 's/\(anonymous namespace\):://g; s/ \[clone [^]]*\]//; s/\(.*\)//'
+        else
+            echo "${offset%%+*}"
+        fi
+    done | paste -sd$'\t' | sed 's/\t/ < /g'
 }

@@ -17,21 +17,13 @@ expect_run() {
     expect_output "$name" "$work/out" "$expected"
 }
 
-usage() {
-    printf 'usage:\n   %s <macro name> <arg1> ... <argn> /L<dlls>\n' "$1"
-    printf 'is used to run a rexx macro for debugging rexx function package\nDLLs.\n\n'
-    printf 'where:\n   <macro name> - is the rexx program to run\n'
-    printf '   <argx>       - are arguments to the macro\n'
-    printf '   <dlls>       - are comma delimited dll names to load\n'
-    printf '                  (the L is case sensitive)\n'
-}
-usage "$pilot" >"$work/usage"
+pilot16_usage "$pilot" >"$work/usage"
 expect_run "no arguments" 0 "$work/usage" "$pilot"
 expect_run "question mark" 0 "$work/usage" "$pilot" '?'
 expect_run "switch and question mark" 0 "$work/usage" "$pilot" '/?'
 expect_run "libraries but no macro load nothing" 0 "$work/usage" "$pilot" -Lnosuch
 (cd "$BUILD/bin" && ./pilot16) >"$work/out"
-usage ./pilot16 >"$work/usage.rel"
+pilot16_usage ./pilot16 >"$work/usage.rel"
 expect_output "argument 0 in line 2" "$work/out" "$work/usage.rel"
 
 # Relative: an argument that begins with "/" is a switch.
