@@ -1,47 +1,68 @@
 #include "render.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "ascii.h"
 #include "os2_services.h"
 
-const char *Mnemonic(unsigned char c) {
-    switch (c) {
-    case 0x00: return "<NUL>";
-    case 0x07: return "<BEL>";
-    case 0x08: return "<'08'X>";
-    case 0x09: return "<'09'X>";
-    case 0x0A: return "<LF>";
-    case 0x0D: return "<CR>";
-    case 0x1B: return "<ESC>";
-    case 0xFF: return "<DEL>";
-    default: return nullptr;
-    }
+namespace {
+
+// How each code is shown in expansion mode; a length of 0: as it is.
+// One look-up a character, since nearly every character of a value is
+// shown as it is.
+struct MnemonicTable {
+    const char *text[256];
+    std::uint8_t length[256];
+};
+
+template <std::size_t N>
+constexpr void Name(MnemonicTable &table, unsigned char code, const char (&text)[N]) {
+    table.text[code] = text;
+    table.length[code] = N - 1;
 }
 
-void Sink::Put(const char *text, std::size_t n) {
-    if (used_ + n > sizeof block_)
-        Flush();
-    if (n > sizeof block_) {
-        std::fwrite(text, 1, n, out_);
-        return;
-    }
-    std::memcpy(block_ + used_, text, n);
-    used_ += n;
+constexpr MnemonicTable MakeMnemonics() {
+    MnemonicTable table{};
+    Name(table, 0x00, "<NUL>");
+    Name(table, 0x07, "<BEL>");
+    Name(table, 0x08, "<'08'X>");
+    Name(table, 0x09, "<'09'X>");
+    Name(table, 0x0A, "<LF>");
+    Name(table, 0x0D, "<CR>");
+    Name(table, 0x1B, "<ESC>");
+    Name(table, 0xFF, "<DEL>");
+    return table;
 }
 
-void Sink::Flush() {
-    if (used_ > 0)
-        std::fwrite(block_, 1, used_, out_);
-    used_ = 0;
-}
+constexpr MnemonicTable kMnemonics = MakeMnemonics();
+
+}  // namespace
 
 void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,
-                    std::uint16_t dots, FILE *out) {
-    if (length == 0)
+                    std::uint16_t dots, LineWriter &out) {
+    const char *text = string.strptr;
+    if (text == nullptr || length == 0)
         return;
-    Sink sink(out);
-    RenderText(sink, string.strptr, length, expand, dots);
+    if (expand == 0 && dots == 0) {
+        out.Put(text, length);
+        return;
+    }
+    // Runs of characters shown as they are go out whole.
+    const auto *codes = reinterpret_cast<const unsigned char *>(text);
+    std::uint32_t runStart = 0;
+    for (std::uint32_t index = 0; index < length; ++index) {
+        const std::uint8_t shownLength = kMnemonics.length[codes[index]];
+        if (shownLength == 0)
+            continue;
+        out.Put(text + runStart, index - runStart);
+        if (expand != 0)
+            out.Put(kMnemonics.text[codes[index]], shownLength);
+        else
+            out.Put(".", 1);
+        runStart = index + 1;
+    }
+    out.Put(text + runStart, length - runStart);
 }
 
 std::int16_t WildCardCmp(char *Source, char *SourceWildCard) {

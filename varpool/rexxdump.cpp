@@ -127,7 +127,7 @@ void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Dest
 // One line a variable. Names are rendered in the mode of the values.
 void WriteLine(LineWriter &out, const SHVBLOCK &block, std::uint32_t nameLength,
                std::uint32_t valueLength, const Options &o) {
-    RenderText(out, block.shvname.strptr, nameLength, o.expandControls, o.dotControls);
+    print_RXSTRING(block.shvname, nameLength, o.expandControls, o.dotControls, out);
     out.Put(" = ", 3);
     if (block.shvret & RXSHV_MEMFL) {
         out.Flush();  // the message follows what is written, also with -ERR
@@ -138,7 +138,7 @@ void WriteLine(LineWriter &out, const SHVBLOCK &block, std::uint32_t nameLength,
         return;
     }
     out.Put("\"", 1);
-    RenderText(out, block.shvvalue.strptr, valueLength, o.expandControls, o.dotControls);
+    print_RXSTRING(block.shvvalue, valueLength, o.expandControls, o.dotControls, out);
     out.Put("\"\n", 2);
     out.EndLine();
 }

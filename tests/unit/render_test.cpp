@@ -3,24 +3,35 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "case_name.h"
 #include "fake_os2.h"
+#include "linewriter.h"
 #include "render.h"
 
 namespace {
 
+// What print_RXSTRING writes through the dump's own line writer, of text
+// in a buffer exactly as large, so that a read past it is caught.
 std::string Render(const std::string &text, std::uint32_t length, std::uint16_t expand,
                    std::uint16_t dot) {
-    char *data = nullptr;
-    std::size_t size = 0;
-    FILE *out = open_memstream(&data, &size);
-    RXSTRING s{text.size(), const_cast<char *>(text.data())};
-    print_RXSTRING(s, length, expand, dot, out);
-    std::fclose(out);
-    std::string written(data, size);
-    std::free(data);
+    std::unique_ptr<char[]> exact(new char[text.size()]);
+    std::memcpy(exact.get(), text.data(), text.size());
+    FILE *file = std::tmpfile();
+    {
+        LineWriter out(file);
+        RXSTRING s{text.size(), exact.get()};
+        print_RXSTRING(s, length, expand, dot, out);
+        EXPECT_TRUE(out.Flush());
+    }
+    std::string written;
+    std::rewind(file);
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        written.append(chunk, n);
+    std::fclose(file);
     return written;
 }
 
@@ -59,6 +70,11 @@ TEST(PrintRxstring, WritesExactlyLengthCharacters) {
     for (int i = 0; i < 3000; ++i)
         expanded += "<ESC>";
     EXPECT_EQ(Render(longer, 3000, 1, 0), expanded) << "past the stream block";
+    longer.assign(4000, '\x1b');
+    expanded.clear();
+    for (int i = 0; i < 4000; ++i)
+        expanded += "<ESC>";
+    EXPECT_EQ(Render(longer, 4000, 1, 0), expanded) << "past the line writer's block";
 }
 
 struct MatchCase {
