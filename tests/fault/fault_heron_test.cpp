@@ -1,6 +1,9 @@
 // REXXDUMP and parsearg on the real platform layer: the pool reached
 // through RXVAR's translation, and every heap request failing in turn.
 #include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,31 @@
 
 extern "C" RexxFunctionHandler REXXDUMP;
 
+// While set, the program's operator new takes its memory from the
+// platform's heap, as the dump's own allocations do, so that the heap
+// that fails in turn reaches a container's growth as well: one that
+// threw out of the entry would end the interpreter.
+bool gNewFromPlatformHeap = false;
+void *operator new(std::size_t size) {
+    void *block = gNewFromPlatformHeap ? plat::Sys().malloc(size) : std::malloc(size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+// Not inlined: where the compiler sees free() take what operator new
+// gave, it warns of a mismatch that is none here.
+[[gnu::noinline]] void operator delete(void *block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void *block, std::size_t) noexcept { std::free(block); }
+
 namespace {
+
+// REXXDUMP with operator new on the platform's heap for the call.
+APIRET APIENTRY DumpOnPlatformHeap(PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, PRXSTRING s) {
+    gNewFromPlatformHeap = true;
+    const APIRET rc = REXXDUMP(f, ac, av, q, s);
+    gNewFromPlatformHeap = false;
+    return rc;
+}
 
 class HeapFaults : public ::testing::Test {
 protected:
@@ -41,14 +68,32 @@ TEST_F(HeapFaults, NoInterpreterMemoryForTheCountGivesTheEmptyString) {
     EXPECT_TRUE(r.guardIntact);
 }
 
+// Heap blocks given back, to match against those handed out.
+int gFrees = 0;
+void CountedFree(void *block) {
+    gFrees += block != nullptr;
+    std::free(block);
+}
+
 TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
-    // The value buffer, then the copies of the pattern and the file name.
-    for (int n = 0; n < 3; ++n) {
+    // The value buffer, then the copies of the pattern and the file name:
+    // every allocation the call makes, found by a call that fails none.
+    const std::vector<Arg> args = {"A", "-F:/dev/null"};
+    recorder::Reset({{"A", "1"}});
+    FailMallocAt(-1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Invoke(DumpOnPlatformHeap, args).text, "1");
+    testing::internal::GetCapturedStdout();
+    const int allocations = gMallocCalls;
+    ASSERT_GT(allocations, 0);
+    for (int n = 0; n < allocations; ++n) {
         recorder::Reset({{"A", "1"}});
         FailMallocAt(n);
+        gFrees = 0;
+        plat::Sys().free = CountedFree;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EntryResult r = Invoke(REXXDUMP, {"A", "-F:/dev/null"});
+        EntryResult r = Invoke(DumpOnPlatformHeap, args);
         std::string out = testing::internal::GetCapturedStdout();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(r.ret, 0u);
@@ -56,6 +101,7 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
         EXPECT_EQ(err, "***REXXDUMP: Memory allocation error, no value received\n") << n;
         EXPECT_EQ(out, "") << n;
         EXPECT_EQ(recorder::next, 0u) << "no walk after a failure";
+        EXPECT_EQ(gFrees, gMallocCalls - 1) << n << ": every block taken is given back";
     }
 }
 
