@@ -1,5 +1,6 @@
 // REXXDUMP: writes the calling program's variables, one line each, to
 // standard output, standard error or a file, and returns how many it wrote.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -55,8 +56,9 @@ struct Options {
 
 // Reads one argument into the options; false when memory ran out.
 bool ReadArgument(std::string_view argument, Options &o) {
-    const std::string_view prefix = argument.substr(0, 3);
-    const std::string_view rest = argument.substr(prefix.size());
+    const std::string_view prefix(argument.data(), argument.size() < 3 ? argument.size() : 3);
+    std::string_view rest = argument;
+    rest.remove_prefix(prefix.size());
     if (EqualsIgnoringAsciiCase(prefix, "-F:")) {
         o.fileName = CopyText(rest);
         o.toFile = true;
@@ -91,9 +93,12 @@ bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
     for (std::int32_t count = 0; count < ac; ++count) {
         if (av[count].strlength == 0 || av[count].strptr == nullptr)
             continue;
-        std::string_view argument(av[count].strptr, av[count].strlength);
-        argument = argument.substr(0, argument.find('\0'));
-        if (!ReadArgument(argument, o))
+        // An argument is read as terminated text: a zero byte ends it.
+        const char *text = av[count].strptr;
+        const void *zero = std::memchr(text, '\0', av[count].strlength);
+        const std::size_t length = zero != nullptr ? static_cast<const char *>(zero) - text
+                                                   : av[count].strlength;
+        if (!ReadArgument(std::string_view(text, length), o))
             return false;
     }
     return true;
@@ -215,19 +220,24 @@ std::int32_t WalkPool(char *buffer, LineWriter &out, const Options &o) {
 }
 
 // Opens the file named with -F: and makes it the destination; a file
-// that cannot be opened leaves the lines to standard output.
-void OpenDestination(Options &o) {
+// that cannot be opened leaves the lines to standard output. False when
+// the open failed for want of memory: that is the dump's memory failure,
+// not a file that cannot be opened.
+bool OpenDestination(Options &o) {
     if (!o.toFile)
-        return;
+        return true;
     FILE *file = std::fopen(o.fileName.get(), o.fileMode);
     if (file != nullptr) {
         o.out = file;
-        return;
+        return true;
     }
+    if (errno == ENOMEM)
+        return false;
     std::fprintf(stderr, kOpenError, o.fileName.get());
     // Standard output even after -ERR; noSummary stays set.
     o.toFile = false;
     o.out = stdout;
+    return true;
 }
 
 void PutSummary(LineWriter &out, std::int32_t count) {
@@ -241,11 +251,11 @@ void PutSummary(LineWriter &out, std::int32_t count) {
 std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
-    if (!buffer || !ReadArguments(ac, av, o)) {
+    // Memory runs out before any line is written: the message, no lines.
+    if (!buffer || !ReadArguments(ac, av, o) || !OpenDestination(o)) {
         std::fputs(kMemoryError, stderr);
         return 0;
     }
-    OpenDestination(o);
     LineWriter out(o.out);
     const std::int32_t count = WalkPool(buffer.get(), out, o);
     if (!o.noSummary && !out.failed())

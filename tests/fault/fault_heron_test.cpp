@@ -1,5 +1,11 @@
 // REXXDUMP and parsearg on the real platform layer: the pool reached
-// through RXVAR's translation, and every heap request failing in turn.
+// through RXVAR's translation, every heap request failing in turn, and a
+// file open refused for want of memory.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -14,6 +20,20 @@
 #include "sys.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
+
+// The C library's fopen, which fails for want of memory (ENOMEM, as when
+// it cannot allocate its stream) while gFopenOutOfMemory is set. The
+// program's definition comes before the C library's for every caller.
+bool gFopenOutOfMemory = false;
+extern "C" FILE *fopen(const char *__restrict path, const char *__restrict mode) {
+    if (gFopenOutOfMemory) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    using Fopen = FILE *(*)(const char *, const char *);
+    static const auto real = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen"));
+    return real(path, mode);
+}
 
 // While set, the program's operator new takes its memory from the
 // platform's heap, as the dump's own allocations do, so that the heap
@@ -103,6 +123,30 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
         EXPECT_EQ(recorder::next, 0u) << "no walk after a failure";
         EXPECT_EQ(gFrees, gMallocCalls - 1) << n << ": every block taken is given back";
     }
+}
+
+TEST_F(HeapFaults, AFileThatCannotBeOpenedForWantOfMemory) {
+    // The memory failure, not a file that cannot be opened: no line on
+    // standard output in its place, and no file made.
+    char dir[] = "/tmp/heronXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/dump.lst";
+    for (const char *append : {"-NOH", "-APP"}) {
+        recorder::Reset({{"A", "1"}});
+        gFopenOutOfMemory = true;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EntryResult r = Invoke(REXXDUMP, {append, "-F:" + path});
+        gFopenOutOfMemory = false;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << append;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "***REXXDUMP: Memory allocation error, no value received\n")
+            << append;
+        EXPECT_EQ(r.text, "0") << append;
+        EXPECT_EQ(recorder::next, 0u) << "no walk";
+        EXPECT_NE(access(path.c_str(), F_OK), 0) << "no file made";
+    }
+    rmdir(dir);
 }
 
 }  // namespace
