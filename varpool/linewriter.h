@@ -13,6 +13,8 @@
 
 class LineWriter {
 public:
+    static constexpr std::size_t kBlockSize = 16384;
+
     // Whatever the stream still holds is written first, so that the lines
     // follow what the program wrote to it before.
     explicit LineWriter(FILE *out);
@@ -28,6 +30,15 @@ public:
         }
         PutAcrossBlocks(text, n);
     }
+    // Room for n bytes (at most a block) to be rendered into directly,
+    // behind what is collected: Wrote() then says how many were; null
+    // once a write has failed.
+    char *Room(std::size_t n) {
+        if (n > kBlockSize - used_)
+            Flush();
+        return failed_ ? nullptr : block_ + used_;
+    }
+    void Wrote(std::size_t n) { used_ += n; }
     // The text put since the last line end is a line.
     void EndLine() {
         if (failed_)
@@ -43,7 +54,6 @@ public:
     std::size_t linesWritten() const { return linesWritten_; }
 
 private:
-    static constexpr std::size_t kBlockSize = 16384;
     // Lines ended in the block and not yet written; a block that holds
     // this many goes out at once, so that the ends fit a fixed array.
     static constexpr std::size_t kMaxPendingLines = 1024;

@@ -77,6 +77,34 @@ TEST(PrintRxstring, WritesExactlyLengthCharacters) {
     EXPECT_EQ(Render(longer, 4000, 1, 0), expanded) << "past the line writer's block";
 }
 
+TEST(PrintRxstring, ACodeAtEveryPlaceOfShortAndLongTexts) {
+    // Texts are read eight characters at a time and their last few in
+    // smaller loads: a code to replace, or one next to those, at every
+    // place of texts of those sizes.
+    struct Code {
+        char code;
+        const char *expanded;
+        const char *dotted;
+    };
+    const Code codes[] = {{'\0', "<NUL>", "."},       {'\x08', "<'08'X>", "."},
+                          {'\xff', "<DEL>", "."},     {'\x1f', "\x1f", "\x1f"},
+                          {' ', " ", " "},             {'\x7f', "\x7f", "\x7f"},
+                          {'\xfe', "\xfe", "\xfe"}};
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const Code &c : codes) {
+                std::string text(length, 'a');
+                text[at] = c.code;
+                const std::string before(at, 'a'), after(length - at - 1, 'a');
+                EXPECT_EQ(Render(text, length, 1, 0), before + c.expanded + after)
+                    << length << " characters, code " << int(c.code) << " at " << at;
+                EXPECT_EQ(Render(text, length, 0, 1), before + c.dotted + after)
+                    << length << " characters, code " << int(c.code) << " at " << at;
+            }
+        }
+    }
+}
+
 struct MatchCase {
     const char *label;
     const char *pattern;
