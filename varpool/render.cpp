@@ -1,47 +1,159 @@
 #include "render.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "ascii.h"
 #include "os2_services.h"
 
-const char *Mnemonic(unsigned char c) {
-    switch (c) {
-    case 0x00: return "<NUL>";
-    case 0x07: return "<BEL>";
-    case 0x08: return "<'08'X>";
-    case 0x09: return "<'09'X>";
-    case 0x0A: return "<LF>";
-    case 0x0D: return "<CR>";
-    case 0x1B: return "<ESC>";
-    case 0xFF: return "<DEL>";
-    default: return nullptr;
-    }
+namespace {
+
+// How each code is shown in expansion mode; a length of 0: as it is. A
+// text is copied whole (all 7 bytes, the longest) and counted by its
+// length, one look-up a character.
+struct Mnemonic {
+    char text[7];
+    std::uint8_t length;
+};
+constexpr std::size_t kLongest = sizeof Mnemonic::text;
+
+struct MnemonicTable {
+    Mnemonic code[256];
+};
+
+template <std::size_t N>
+constexpr void Name(MnemonicTable &table, unsigned char code, const char (&text)[N]) {
+    static_assert(N - 1 <= kLongest);
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        table.code[code].text[i] = text[i];
+    table.code[code].length = N - 1;
 }
 
-void Sink::Put(const char *text, std::size_t n) {
-    if (used_ + n > sizeof block_)
-        Flush();
-    if (n > sizeof block_) {
-        std::fwrite(text, 1, n, out_);
-        return;
-    }
-    std::memcpy(block_ + used_, text, n);
-    used_ += n;
+constexpr MnemonicTable MakeMnemonics() {
+    MnemonicTable table{};
+    Name(table, 0x00, "<NUL>");
+    Name(table, 0x07, "<BEL>");
+    Name(table, 0x08, "<'08'X>");
+    Name(table, 0x09, "<'09'X>");
+    Name(table, 0x0A, "<LF>");
+    Name(table, 0x0D, "<CR>");
+    Name(table, 0x1B, "<ESC>");
+    Name(table, 0xFF, "<DEL>");
+    return table;
 }
 
-void Sink::Flush() {
-    if (used_ > 0)
-        std::fwrite(block_, 1, used_, out_);
-    used_ = 0;
+constexpr MnemonicTable kMnemonics = MakeMnemonics();
+
+// Words are read and written as characters in memory order: their first
+// character is their low byte.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x8080808080808080;
+
+// Eight characters at once, for the common case of none to replace: the
+// high bit of a byte set for each character below 0x20 or equal to 0xFF
+// (the eight codes of the table are among those). These are the classic
+// tests for a byte below n and for a zero byte: a byte may be flagged
+// wrongly only above one that is flagged rightly, so any flag in the
+// lowest k bytes says that one of those k is such a character.
+constexpr std::uint64_t Suspects(std::uint64_t eight) {
+    const std::uint64_t belowBlank = (eight - 0x20 * kOnes) & ~eight & kHighs;
+    const std::uint64_t allOnes = (~eight - kOnes) & eight & kHighs;
+    return belowBlank | allOnes;
 }
+
+char *RenderOne(char *to, unsigned char code, bool expand) {
+    const Mnemonic &m = kMnemonics.code[code];
+    if (m.length == 0) {
+        *to = static_cast<char>(code);
+        return to + 1;
+    }
+    if (!expand) {
+        *to = '.';
+        return to + 1;
+    }
+    std::memcpy(to, m.text, kLongest);
+    return to + m.length;
+}
+
+// n characters, 1 to 7, as the low bytes of a word (the others 0), in two
+// loads of the widest size that fits, which may overlap: no byte outside
+// the text is read.
+std::uint64_t LoadFew(const unsigned char *codes, std::uint32_t n) {
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, codes, 4);
+        std::memcpy(&last, codes + n - 4, 4);
+        return first | (static_cast<std::uint64_t>(last) << 8 * (n - 4));
+    }
+    if (n >= 2) {
+        std::uint16_t first, last;
+        std::memcpy(&first, codes, 2);
+        std::memcpy(&last, codes + n - 2, 2);
+        return first | (static_cast<std::uint64_t>(last) << 8 * (n - 2));
+    }
+    return codes[0];
+}
+
+// Renders n characters into to, which has room for each of them shown
+// at its longest and for eight bytes more; returns the end of what it
+// wrote. Eight characters go at a time where none needs replacing, and
+// so do the last few.
+char *Render(char *to, const unsigned char *codes, std::uint32_t n, bool expand) {
+    std::uint32_t index = 0;
+    while (n - index >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, codes + index, 8);
+        if (Suspects(eight) != 0) {
+            to = RenderOne(to, codes[index++], expand);
+            continue;
+        }
+        std::memcpy(to, &eight, 8);
+        to += 8;
+        index += 8;
+    }
+    const std::uint32_t rest = n - index;
+    if (rest == 0)
+        return to;
+    const std::uint64_t few = LoadFew(codes + index, rest);
+    if ((Suspects(few) & (kHighs >> 8 * (8 - rest))) == 0) {
+        std::memcpy(to, &few, 8);
+        return to + rest;
+    }
+    for (; index < n; ++index)
+        to = RenderOne(to, codes[index], expand);
+    return to;
+}
+
+}  // namespace
 
 void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,
-                    std::uint16_t dots, FILE *out) {
-    if (length == 0)
+                    std::uint16_t dots, LineWriter &out) {
+    if (string.strptr == nullptr || length == 0)
         return;
-    Sink sink(out);
-    RenderText(sink, string.strptr, length, expand, dots);
+    if (expand == 0 && dots == 0) {
+        out.Put(string.strptr, length);
+        return;
+    }
+    // Rendered straight into the writer's block, as much at a time as
+    // fits it whatever the characters are, with the word more that
+    // Render's whole-word stores need.
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    constexpr std::uint32_t kPiece = (LineWriter::kBlockSize - kWord) / kLongest;
+    const auto *codes = reinterpret_cast<const unsigned char *>(string.strptr);
+    for (;;) {
+        const std::uint32_t piece = length < kPiece ? length : kPiece;
+        char *to = out.Room(piece * kLongest + kWord);
+        if (to == nullptr)
+            return;
+        out.Wrote(static_cast<std::size_t>(Render(to, codes, piece, expand != 0) - to));
+        if (piece == length)
+            return;
+        codes += piece;
+        length -= piece;
+    }
 }
 
 std::int16_t WildCardCmp(char *Source, char *SourceWildCard) {

@@ -1,5 +1,6 @@
 // REXXDUMP: writes the calling program's variables, one line each, to
 // standard output, standard error or a file, and returns how many it wrote.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,7 +21,9 @@ constexpr std::uint32_t kMaxRequests = 500;  // replies looked at
 constexpr std::int32_t kMaxWritten = 100;    // the walk stops once past this: 101 lines
 
 const char kMemoryError[] = "***REXXDUMP: Memory allocation error, no value received\n";
+const char kOpenError[] = "***REXXDUMP: Error opening REXXfile, file=%s\n";
 const char kWriteError[] = "***REXXDUMP: Error writing REXXfile, file=%s\n";
+const char kSummary[] = "REXXDUMP complete, total variables = %lu\n";
 
 struct HeapFree {
     void operator()(char *p) const { SysFree(p); }
@@ -53,8 +56,9 @@ struct Options {
 
 // Reads one argument into the options; false when memory ran out.
 bool ReadArgument(std::string_view argument, Options &o) {
-    const std::string_view prefix = argument.substr(0, 3);
-    const std::string_view rest = argument.substr(prefix.size());
+    const std::string_view prefix(argument.data(), argument.size() < 3 ? argument.size() : 3);
+    std::string_view rest = argument;
+    rest.remove_prefix(prefix.size());
     if (EqualsIgnoringAsciiCase(prefix, "-F:")) {
         o.fileName = CopyText(rest);
         o.toFile = true;
@@ -89,9 +93,12 @@ bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
     for (std::int32_t count = 0; count < ac; ++count) {
         if (av[count].strlength == 0 || av[count].strptr == nullptr)
             continue;
-        std::string_view argument(av[count].strptr, av[count].strlength);
-        argument = argument.substr(0, argument.find('\0'));
-        if (!ReadArgument(argument, o))
+        // An argument is read as terminated text: a zero byte ends it.
+        const char *text = av[count].strptr;
+        const void *zero = std::memchr(text, '\0', av[count].strlength);
+        const std::size_t length = zero != nullptr ? static_cast<const char *>(zero) - text
+                                                   : av[count].strlength;
+        if (!ReadArgument(std::string_view(text, length), o))
             return false;
     }
     return true;
@@ -124,24 +131,13 @@ const char *Destination(const Options &o) {
 
 void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Destination(o)); }
 
-// One line a variable. Names are rendered in the mode of the values.
-void WriteLine(LineWriter &out, const SHVBLOCK &block, std::uint32_t nameLength,
-               std::uint32_t valueLength, const Options &o) {
-    RenderText(out, block.shvname.strptr, nameLength, o.expandControls, o.dotControls);
-    out.Put(" = ", 3);
-    if (block.shvret & RXSHV_MEMFL) {
-        out.Flush();  // the message follows what is written, also with -ERR
-        std::fputs(kMemoryError, stderr);
-        // End the line, so that the next variable does not run on in it.
-        out.Put("\n", 1);
-        out.EndLine();
-        return;
-    }
-    out.Put("\"", 1);
-    RenderText(out, block.shvvalue.strptr, valueLength, o.expandControls, o.dotControls);
-    out.Put("\"\n", 2);
-    out.EndLine();
-}
+// One fetch-next reply as the walk reads it.
+struct Reply {
+    bool variable;              // false: the pool has ended, or answered nothing
+    bool noValue;               // the pool had no memory for the value
+    std::uint32_t nameLength;   // both within their buffers, whatever the
+    std::uint32_t valueLength;  // reply says
+};
 
 // The answers a walk goes on from: a variable (perhaps cut short, or
 // without its value for want of memory) or the end of the pool. Anything
@@ -154,82 +150,116 @@ bool PoolAnswered(std::int16_t rc, std::uint8_t flags) {
     return (static_cast<unsigned>(rc) & ~kAnswers) == 0 && (flags & ~kAnswers) == 0;
 }
 
+// Asks the pool for the next variable: its name into namebuf, terminated
+// there for matching, and its value into buffer.
+Reply FetchNext(SHVBLOCK &block, char *namebuf, char *buffer) {
+    block.shvcode = RXSHV_NEXTV;
+    block.shvnext = nullptr;
+    block.shvret = 0;
+    MAKERXSTRING(block.shvname, namebuf, kNameCapacity);
+    MAKERXSTRING(block.shvvalue, buffer, kValueBufferSize);
+    block.shvnamelen = 0;
+    block.shvvaluelen = 0;
+    const std::int16_t rc = RXVAR(&block);
+    if (!PoolAnswered(rc, block.shvret) || (block.shvret & RXSHV_LVAR) != 0)
+        return Reply{};
+    Reply reply{true, (block.shvret & RXSHV_MEMFL) != 0, 0, 0};
+    reply.nameLength = static_cast<std::uint32_t>(
+        block.shvnamelen < kNameCapacity ? block.shvnamelen : kNameCapacity);
+    reply.valueLength = static_cast<std::uint32_t>(
+        block.shvvaluelen < kValueBufferSize ? block.shvvaluelen : kValueBufferSize);
+    // The pool may answer with a name of its own.
+    if (block.shvname.strptr != namebuf && block.shvname.strptr != nullptr)
+        std::memmove(namebuf, block.shvname.strptr, reply.nameLength);
+    block.shvname.strptr = namebuf;
+    namebuf[reply.nameLength] = '\0';
+    return reply;
+}
+
+// One line a variable. Names are rendered in the mode of the values.
+void WriteLine(LineWriter &out, const SHVBLOCK &block, const Reply &reply, const Options &o) {
+    print_RXSTRING(block.shvname, reply.nameLength, o.expandControls, o.dotControls, out);
+    if (reply.noValue) {
+        out.Put(" = ", 3);
+        out.Flush();  // the message follows what is written, also with -ERR
+        std::fputs(kMemoryError, stderr);
+        // End the line, so that the next variable does not run on in it.
+        out.Put("\n", 1);
+        out.EndLine();
+        return;
+    }
+    out.Put(" = \"", 4);
+    print_RXSTRING(block.shvvalue, reply.valueLength, o.expandControls, o.dotControls, out);
+    out.Put("\"\n", 2);
+    out.EndLine();
+}
+
 // The variables the filters let through, one line each, until the pool
 // ends, a limit is reached or a write fails; returns how many lines were
 // put.
 std::int32_t WalkPool(char *buffer, LineWriter &out, const Options &o) {
     char namebuf[kNameCapacity + 1];
     SHVBLOCK block{};
-    block.shvcode = RXSHV_NEXTV;
-    block.shvnext = nullptr;
-    std::uint32_t total = 0;
     std::int32_t count = 0;
-    for (;;) {
-        block.shvret = 0;
-        MAKERXSTRING(block.shvname, namebuf, kNameCapacity);
-        MAKERXSTRING(block.shvvalue, buffer, kValueBufferSize);
-        block.shvnamelen = 0;
-        block.shvvaluelen = 0;
-        const std::int16_t rc = RXVAR(&block);
-        if (++total > kMaxRequests || !PoolAnswered(rc, block.shvret))
+    for (std::uint32_t total = 1;; ++total) {
+        const Reply reply = FetchNext(block, namebuf, buffer);
+        // The request past the limit is made, but its reply is not read.
+        if (total > kMaxRequests)
             break;
-        const bool last = (block.shvret & RXSHV_LVAR) != 0;
-        if (!last) {
-            // Never more than the buffers hold, whatever the reply says.
-            auto nameLength = static_cast<std::uint32_t>(
-                block.shvnamelen < kNameCapacity ? block.shvnamelen : kNameCapacity);
-            auto valueLength = static_cast<std::uint32_t>(
-                block.shvvaluelen < kValueBufferSize ? block.shvvaluelen : kValueBufferSize);
-            // The name as the reply points at it, kept in namebuf, where it
-            // can be terminated for matching.
-            if (block.shvname.strptr != namebuf && block.shvname.strptr != nullptr)
-                std::memmove(namebuf, block.shvname.strptr, nameLength);
-            block.shvname.strptr = namebuf;
-            namebuf[nameLength] = '\0';
-            if (Wanted(namebuf, nameLength, valueLength, o)) {
-                WriteLine(out, block, nameLength, valueLength, o);
-                if (out.failed())
-                    break;
-                ++count;
-                if (count > kMaxWritten)
-                    break;
-            }
-        }
-        if (last)
+        if (!reply.variable)
+            break;
+        if (!Wanted(namebuf, reply.nameLength, reply.valueLength, o))
+            continue;
+        WriteLine(out, block, reply, o);
+        if (out.failed())
+            break;
+        if (++count > kMaxWritten)
             break;
     }
     return count;
 }
 
+// Opens the file named with -F: and makes it the destination; a file
+// that cannot be opened leaves the lines to standard output. False when
+// the open failed for want of memory: that is the dump's memory failure,
+// not a file that cannot be opened.
+bool OpenDestination(Options &o) {
+    if (!o.toFile)
+        return true;
+    FILE *file = std::fopen(o.fileName.get(), o.fileMode);
+    if (file != nullptr) {
+        o.out = file;
+        return true;
+    }
+    if (errno == ENOMEM)
+        return false;
+    std::fprintf(stderr, kOpenError, o.fileName.get());
+    // Standard output even after -ERR; noSummary stays set.
+    o.toFile = false;
+    o.out = stdout;
+    return true;
+}
+
+void PutSummary(LineWriter &out, std::int32_t count) {
+    char summary[64];
+    const int length =
+        std::snprintf(summary, sizeof summary, kSummary, static_cast<unsigned long>(count));
+    out.Put(summary, static_cast<std::size_t>(length));
+    out.EndLine();
+}
+
 std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
-    if (!buffer || !ReadArguments(ac, av, o)) {
+    // Memory runs out before any line is written: the message, no lines.
+    if (!buffer || !ReadArguments(ac, av, o) || !OpenDestination(o)) {
         std::fputs(kMemoryError, stderr);
         return 0;
     }
-    if (o.toFile) {
-        FILE *file = std::fopen(o.fileName.get(), o.fileMode);
-        if (file == nullptr) {
-            std::fprintf(stderr, "***REXXDUMP: Error opening REXXfile, file=%s\n",
-                         o.fileName.get());
-            // Standard output even after -ERR; noSummary stays set.
-            o.toFile = false;
-            o.out = stdout;
-        } else {
-            o.out = file;
-        }
-    }
     LineWriter out(o.out);
     const std::int32_t count = WalkPool(buffer.get(), out, o);
-    if (!o.noSummary && !out.failed()) {
-        char summary[64];
-        const int length = std::snprintf(summary, sizeof summary,
-                                         "REXXDUMP complete, total variables = %lu\n",
-                                         static_cast<unsigned long>(count));
-        out.Put(summary, static_cast<std::size_t>(length));
-        out.EndLine();
-    }
+    if (!o.noSummary && !out.failed())
+        PutSummary(out, count);
     bool failed = !out.Flush();
     if (o.toFile && std::fclose(o.out) != 0)
         failed = true;
@@ -244,8 +274,6 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(REXXDUMP) {
-    (void)f;
-    (void)q;
     SetResultUnsigned(s, Dump(static_cast<std::int16_t>(ac), av));
     return 0;
 }

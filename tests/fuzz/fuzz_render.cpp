@@ -1,5 +1,8 @@
-// print_RXSTRING against the replacement table, and WildCardCmp against
-// the reference editing rules, on buffers exactly as large as their text.
+// print_RXSTRING, through the dump's line writer, against the replacement
+// table, and WildCardCmp against the reference editing rules, on buffers
+// exactly as large as their text.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +10,7 @@
 
 #include "edit_reference.h"
 #include "fuzz_input.h"
+#include "linewriter.h"
 #include "render.h"
 
 namespace {
@@ -53,15 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Exactly length characters, from a buffer that holds no more.
     std::unique_ptr<char[]> chars(new char[length]);
     std::memcpy(chars.get(), text.data(), length);
-    char *written = nullptr;
-    std::size_t writtenSize = 0;
-    FILE *out = open_memstream(&written, &writtenSize);
-    RXSTRING s{mode & 4 ? 0ul : length, chars.get()};  // strlength is not read
-    print_RXSTRING(s, length, mode & 1, mode & 2, out);
-    std::fclose(out);
-    bool same = std::string(written, writtenSize) == Expected(text, mode & 1, mode & 2);
-    std::free(written);
-    if (!same)
+    // Through the dump's own line writer, into a file emptied each run.
+    static FILE *file = std::tmpfile();
+    if (file == nullptr || ftruncate(fileno(file), 0) != 0 || lseek(fileno(file), 0, SEEK_SET) != 0)
+        std::abort();
+    {
+        LineWriter out(file);
+        RXSTRING s{mode & 4 ? 0ul : length, chars.get()};  // strlength is not read
+        print_RXSTRING(s, length, mode & 1, mode & 2, out);
+        if (!out.Flush())
+            std::abort();
+    }
+    std::string written(static_cast<std::size_t>(lseek(fileno(file), 0, SEEK_CUR)), '\0');
+    if (pread(fileno(file), written.data(), written.size(), 0) != static_cast<ssize_t>(written.size()))
+        std::abort();
+    if (written != Expected(text, mode & 1, mode & 2))
         std::abort();
 
     std::string name = in.Text(), pattern = in.Text();

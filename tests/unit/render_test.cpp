@@ -3,24 +3,35 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "case_name.h"
 #include "fake_os2.h"
+#include "linewriter.h"
 #include "render.h"
 
 namespace {
 
+// What print_RXSTRING writes through the dump's own line writer, of text
+// in a buffer exactly as large, so that a read past it is caught.
 std::string Render(const std::string &text, std::uint32_t length, std::uint16_t expand,
                    std::uint16_t dot) {
-    char *data = nullptr;
-    std::size_t size = 0;
-    FILE *out = open_memstream(&data, &size);
-    RXSTRING s{text.size(), const_cast<char *>(text.data())};
-    print_RXSTRING(s, length, expand, dot, out);
-    std::fclose(out);
-    std::string written(data, size);
-    std::free(data);
+    std::unique_ptr<char[]> exact(new char[text.size()]);
+    std::memcpy(exact.get(), text.data(), text.size());
+    FILE *file = std::tmpfile();
+    {
+        LineWriter out(file);
+        RXSTRING s{text.size(), exact.get()};
+        print_RXSTRING(s, length, expand, dot, out);
+        EXPECT_TRUE(out.Flush());
+    }
+    std::string written;
+    std::rewind(file);
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        written.append(chunk, n);
+    std::fclose(file);
     return written;
 }
 
@@ -59,6 +70,39 @@ TEST(PrintRxstring, WritesExactlyLengthCharacters) {
     for (int i = 0; i < 3000; ++i)
         expanded += "<ESC>";
     EXPECT_EQ(Render(longer, 3000, 1, 0), expanded) << "past the stream block";
+    longer.assign(4000, '\x1b');
+    expanded.clear();
+    for (int i = 0; i < 4000; ++i)
+        expanded += "<ESC>";
+    EXPECT_EQ(Render(longer, 4000, 1, 0), expanded) << "past the line writer's block";
+}
+
+TEST(PrintRxstring, ACodeAtEveryPlaceOfShortAndLongTexts) {
+    // Texts are read eight characters at a time and their last few in
+    // smaller loads: a code to replace, or one next to those, at every
+    // place of texts of those sizes.
+    struct Code {
+        char code;
+        const char *expanded;
+        const char *dotted;
+    };
+    const Code codes[] = {{'\0', "<NUL>", "."},       {'\x08', "<'08'X>", "."},
+                          {'\xff', "<DEL>", "."},     {'\x1f', "\x1f", "\x1f"},
+                          {' ', " ", " "},             {'\x7f', "\x7f", "\x7f"},
+                          {'\xfe', "\xfe", "\xfe"}};
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const Code &c : codes) {
+                std::string text(length, 'a');
+                text[at] = c.code;
+                const std::string before(at, 'a'), after(length - at - 1, 'a');
+                EXPECT_EQ(Render(text, length, 1, 0), before + c.expanded + after)
+                    << length << " characters, code " << int(c.code) << " at " << at;
+                EXPECT_EQ(Render(text, length, 0, 1), before + c.dotted + after)
+                    << length << " characters, code " << int(c.code) << " at " << at;
+            }
+        }
+    }
 }
 
 struct MatchCase {

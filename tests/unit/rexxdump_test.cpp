@@ -2,6 +2,8 @@
 // destinations and the failures.
 #include <gtest/gtest.h>
 
+#include "captured.h"
+
 #include "case_name.h"
 #include "child_report.h"
 
@@ -19,6 +21,7 @@
 
 #include "fake_os2.h"
 #include "invoke.h"
+#include "linewriter.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
 
@@ -32,12 +35,12 @@ struct Dump {
 
 Dump RunDump(const std::vector<Arg> &args) {
     Dump d;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    Captured output(stdout);
+    Captured errors(stderr);
     d.r = Invoke(REXXDUMP, args);
     std::fflush(stdout);
-    d.out = testing::internal::GetCapturedStdout();
-    d.err = testing::internal::GetCapturedStderr();
+    d.out = output.Text();
+    d.err = errors.Text();
     return d;
 }
 
@@ -175,9 +178,9 @@ Dump RunDumpIntoFullStdout(const std::vector<Arg> &args) {
     int full = open("/dev/full", O_WRONLY);
     dup2(full, STDOUT_FILENO);
     close(full);
-    testing::internal::CaptureStderr();
+    Captured errors(stderr);
     d.r = Invoke(REXXDUMP, args);
-    d.err = testing::internal::GetCapturedStderr();
+    d.err = errors.Text();
     std::clearerr(stdout);
     std::fflush(stdout);
     std::clearerr(stdout);
@@ -240,6 +243,68 @@ TEST(DumpLimits, LongArgumentsAreKeptWhole) {
     Pool({{"ABC", "1"}});
     d = RunDump({"-X:" + name});
     EXPECT_EQ(d.out, "ABC = \"1\"\n" + Summary(1));
+}
+
+// The line writer alone: which lines it counts whole when a write stops
+// part-way, for lines far shorter than its block (more of them than it
+// keeps the ends of) and lines longer than its block.
+struct WriterCase {
+    const char *label;
+    std::size_t lineLength;
+    int lines;
+    long long budget;  // bytes the file takes before it is full
+    std::size_t whole;
+};
+
+class LineWriterCounts : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(LineWriterCounts, TheLinesWhollyWritten) {
+    const WriterCase &c = GetParam();
+    FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    fake::S().writeBudget = c.budget;
+    const std::string line = std::string(c.lineLength - 1, 'x') + "\n";
+    {
+        LineWriter out(file);
+        for (int i = 0; i < c.lines; ++i) {
+            out.Put(line.data(), line.size());
+            out.EndLine();
+        }
+        EXPECT_FALSE(out.Flush());
+        EXPECT_EQ(out.linesWritten(), c.whole) << c.label;
+    }
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(file), c.budget) << "nothing after the failed write";
+    std::fclose(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineWriterCounts,
+    ::testing::Values(WriterCase{"short lines, stopped inside one", 4, 3000, 2500 * 4 + 2, 2500},
+                      WriterCase{"short lines, stopped at a line end", 4, 3000, 2500 * 4, 2500},
+                      WriterCase{"lines across full blocks", 100, 400, 2 * 16384 + 50, 328},
+                      WriterCase{"long lines, stopped inside the third", 30000, 3, 60001, 2},
+                      WriterCase{"long lines, stopped at the second's end", 30000, 3, 60000, 2}),
+    CaseName());
+
+TEST(LineWriterHolds, ManyShortLinesGoOutBeforeTheBlockIsFull) {
+    // It keeps the ends of only so many lines: 3,000 lines of two bytes,
+    // far less than a block, are partly written before the last flush.
+    FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        LineWriter out(file);
+        for (int i = 0; i < 3000; ++i) {
+            out.Put("x\n", 2);
+            out.EndLine();
+        }
+        EXPECT_GT(out.linesWritten(), 0u);
+        EXPECT_TRUE(out.Flush());
+        EXPECT_EQ(out.linesWritten(), 3000u);
+    }
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(file), 6000);
+    std::fclose(file);
 }
 
 class DumpFile : public ::testing::Test {
