@@ -234,7 +234,7 @@ static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
         return RXSHV_BADF;
     fake::PoolReply reply;
     if (fake::S().poolNeverEnds) {
-        reply = {"V" + std::to_string(fake::S().poolRequests), "x", 0};
+        reply = {std::string("V").append(std::to_string(fake::S().poolRequests)), "x", 0};
     } else if (fake::S().poolReplies.empty()) {
         reply.flags = RXSHV_LVAR;
     } else {

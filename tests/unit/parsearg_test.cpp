@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunnerTemplateExtra, MoreArgumentsThanItemsStayInArgv) {
     std::vector<std::string> args{"prog", "m"};
     for (int i = 1; i <= 12; ++i)
-        args.push_back("a" + std::to_string(i));
+        args.push_back(std::string("a").append(std::to_string(i)));
     Argv a(args);
     Runner r;
     r.Parse(a);

@@ -47,10 +47,10 @@ TEST(PrintRxstring, EveryCodeInEveryMode) {
     const std::string all = Codes(0, 255);
     // Eight codes are shown as mnemonics, or as dots; every other code as
     // it is.
-    const std::string expanded = "<NUL>" + Codes(1, 6) + "<BEL><'08'X><'09'X><LF>" +
+    const std::string expanded = std::string("<NUL>") + Codes(1, 6) + "<BEL><'08'X><'09'X><LF>" +
                                  Codes(11, 12) + "<CR>" + Codes(14, 26) + "<ESC>" +
                                  Codes(28, 254) + "<DEL>";
-    const std::string dotted = "." + Codes(1, 6) + "...." + Codes(11, 12) + "." +
+    const std::string dotted = std::string(".") + Codes(1, 6) + "...." + Codes(11, 12) + "." +
                                Codes(14, 26) + "." + Codes(28, 254) + ".";
     EXPECT_EQ(Render(all, 256, 1, 0), expanded);
     EXPECT_EQ(Render(all, 256, 1, 1), expanded) << "expansion wins over dots";
