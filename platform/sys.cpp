@@ -25,60 +25,39 @@ int SetRlimit(int resource, const struct rlimit *limit) {
 
 // Called by number: a C library older than the kernel has no wrappers,
 // and a kernel without them answers ENOSYS, which callers fall back on.
+#if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
 int PidfdOpen(pid_t pid, unsigned int flags) {
-#if defined(SYS_pidfd_open)
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, flags));
-#else
-    (void)pid;
-    (void)flags;
-    errno = ENOSYS;
-    return -1;
-#endif
 }
 int PidfdSendSignal(int pidfd, int sig) {
-#if defined(SYS_pidfd_send_signal)
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0));
+}
 #else
-    (void)pidfd;
-    (void)sig;
+int NoSuchCall() {
     errno = ENOSYS;
     return -1;
-#endif
 }
+int PidfdOpen(pid_t, unsigned int) { return NoSuchCall(); }
+int PidfdSendSignal(int, int) { return NoSuchCall(); }
+#endif
 int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
     return ::statx(AT_FDCWD, path, 0, mask, answer);
 }
 
+// One line a concern: limits, processes, directories, files, this
+// thread's signals, file systems, the environment, the loader, the heap.
 constexpr SysCalls kRealCalls = {
-    .getrlimit = GetRlimit,
-    .setrlimit = SetRlimit,
-    .kill = ::kill,
-    .pidfd_open = PidfdOpen,
-    .pidfd_send_signal = PidfdSendSignal,
-    .getpid = ::getpid,
-    .getppid = ::getppid,
-    .opendir = ::opendir,
-    .readdir = ::readdir,
-    .closedir = ::closedir,
-    .open = OpenNoMode,
-    .fcntl = FcntlNoArg,
-    .stat = StatPath,
-    .read = ::read,
-    .write = ::write,
-    .close = ::close,
-    .signalMask = ::pthread_sigmask,
-    .sigpending = ::sigpending,
-    .sigtimedwait = ::sigtimedwait,
-    .statx = StatxPath,
-    .statfs = ::statfs,
-    .realpath = ::realpath,
+    .getrlimit = GetRlimit, .setrlimit = SetRlimit,
+    .kill = ::kill, .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
+    .getpid = ::getpid, .getppid = ::getppid,
+    .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
+    .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
+    .read = ::read, .write = ::write, .close = ::close,
+    .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
+    .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
-    .dlopen = ::dlopen,
-    .dlerror = ::dlerror,
-    .dlsym = ::dlsym,
-    .malloc = std::malloc,
-    .realloc = std::realloc,
-    .free = std::free,
+    .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,
+    .malloc = std::malloc, .realloc = std::realloc, .free = std::free,
 };
 
 SysCalls gCalls = kRealCalls;

@@ -153,6 +153,37 @@ task_lines() {
         done
 }
 
+# expect_task_lists NAME LIB MARKER ROOM PID TITLE [PID TITLE ...]: the
+# processes given, whose titles begin with MARKER, are listed with their
+# pids and in pid order by RXTASKLIST (through tasklist.rexx, under the
+# runner) and, in the 16-bit build, by sparrow, whose whole output is
+# left in $work/sparrow. Where the 16-bit list has no room for ROOM more
+# entries, the processes are not looked for in it, and the test says so:
+# only what holds of a full list is checked. $crowded tells which.
+expect_task_lists() {
+    local name=$1 lib=$2 marker=$3 room=$4 format
+    shift 4
+    crowded=0
+    if [ "$lib" = wren16 ] && [ "$list16_room" -lt "$room" ]; then
+        crowded=1
+        echo "note: the 16-bit task list has room for $list16_room more entries here:" \
+             "this test's own processes are not looked for in it"
+    fi
+    listed() { [ "$crowded" = 1 ] || task_lines "$1" "$lib" "${@:2}"; }
+    { echo "counts agree: 1 1 1"; listed '%s %s\n' "$@"; echo "ascending: 1"
+      echo "second call: 1 untouched"; } >"$work/expected"
+    run_rexx "$work/out" "$work/err" "$SRC/tasklist.rexx" "$lib" "$marker"
+    [ "$crowded" = 1 ] && sed -i "/^[0-9]* $marker/d" "$work/out"
+    expect_output "$name" "$work/out" "$work/expected"
+    [ "$lib" = wren16 ] || return 0
+    "${run_wrapper[@]}" "$BUILD/bin/sparrow" ignored arguments >"$work/sparrow" ||
+        fail "$name: sparrow exit $?"
+    grep " $marker" "$work/sparrow" >"$work/sparrow.mine"
+    [ "$crowded" = 1 ] && : >"$work/sparrow.mine"
+    listed '%05d %s \n' "$@" >"$work/sparrow.expected"
+    expect_output "$name: sparrow" "$work/sparrow.mine" "$work/sparrow.expected"
+}
+
 # pilot16_usage PROGRAM: pilot16's usage text, for the name it was run by.
 pilot16_usage() {
     printf 'usage:\n   %s <macro name> <arg1> ... <argn> /L<dlls>\n' "$1"

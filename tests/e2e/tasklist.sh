@@ -15,33 +15,11 @@ for k in 1 2 3; do await_title "${pids[$((k-1))]}" "sleep $tag$k"; done
 forged_title=$'sleep\n00001 forged'
 own bash -c 'exec -a "$0" sleep "$1"' "$forged_title" "${tag}9"; forger=$last_owned
 await_title "$forger" "$forged_title ${tag}9"
-expected_lines() {   # expected_lines FORMAT: one line per started process, by pid
-    local started=() k
-    for k in 1 2 3; do started+=("${pids[$((k-1))]}" "sleep $tag$k"); done
-    task_lines "$1" "$lib" "${started[@]}"
-}
-
-# Where the 16-bit list is too full to hold them, the test's own processes
-# are not looked for in it: only what holds of a full list is checked.
-crowded=0
-if [ "$lib" = wren16 ] && [ "$list16_room" -lt $((4 + 10)) ]; then
-    crowded=1
-    echo "note: the 16-bit task list has room for $list16_room more entries here:" \
-         "this test's own processes are not looked for in it"
-    expected_lines() { :; }
-fi
-{ echo "counts agree: 1 1 1"; expected_lines '%s %s\n'; echo "ascending: 1"
-  echo "second call: 1 untouched"; } >"$work/expected"
-run_rexx "$work/out" "$work/err" "$SRC/tasklist.rexx" "$lib" "sleep $tag"
-[ "$crowded" = 1 ] && sed -i "/^[0-9]* sleep $tag/d" "$work/out"
-expect_output "tasklist $lib" "$work/out" "$work/expected"
+started=()
+for k in 1 2 3; do started+=("${pids[$((k-1))]}" "sleep $tag$k"); done
+expect_task_lists "tasklist $lib" "$lib" "sleep $tag" 14 "${started[@]}"
 
 if [ "$lib" = wren16 ]; then
-    "$BUILD/bin/sparrow" ignored arguments >"$work/sparrow" || fail "sparrow exit $?"
-    grep " sleep $tag" "$work/sparrow" >"$work/sparrow.mine"
-    [ "$crowded" = 1 ] && : >"$work/sparrow.mine"
-    expected_lines '%05d %s \n' >"$work/sparrow.expected"
-    expect_output "sparrow" "$work/sparrow.mine" "$work/sparrow.expected"
     if [ "$crowded" = 0 ] && [ "$forger" -le 65535 ]; then
         # As ps shows it: the line end is a blank, on the same line.
         shown=$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$forger")
