@@ -18,12 +18,13 @@ runs=${BENCH_RUNS:-21}
 cpu=$(( $(nproc) > 2 ? 2 : 0 ))
 # Rows 1 to 3 run at these extra processes; the last level is row 12's.
 levels=(0 1000 10000)
-# Row 11 under ooRexx: the ratios measured before the libraries lost their
-# C++ runtime (2026-12-23, 63 pairs), which later runs must not exceed by
-# more than the 2 % these ratios move by from run to run here. Empty: a
-# run records them.
-oorexx_before_wren32=1.040
-oorexx_before_heron16=1.032
+# Row 11 under ooRexx: the ratios before the libraries lost their C++
+# runtime (the middle of six runs of 63 pairs here, 2026-12-23), which a
+# later run must not exceed by more than 5 %: over those runs they moved
+# from 1.018 to 1.049 and from 1.027 to 1.077 with the machine's load.
+# Empty: a run records them.
+oorexx_before_wren32=1.042
+oorexx_before_heron16=1.036
 
 load_start=$(cut -d ' ' -f 1 /proc/loadavg)
 "$top/scripts/bootstrap.sh" oorexx
@@ -226,12 +227,12 @@ load_row regina "Regina: registering \`heron16\` and \`REXXDUMP\` of 10 variable
 # figure to keep is the ratio as it stood before.
 oorexx_goal() {
     if [ -n "$1" ]; then
-        echo "no slower than before: ≤ $1 × ooRexx's own \`$2\`, 2 % for noise"
+        echo "no slower than before: ≤ $1 × ooRexx's own \`$2\`, 5 % for noise"
     else
         echo "no slower than today: this run's figure, against ooRexx's own \`$2\`"
     fi
 }
-oorexx_high() { [ -z "$1" ] || awk -v t="$1" 'BEGIN {printf "%.3f", t * 1.02}'; }
+oorexx_high() { [ -z "$1" ] || awk -v t="$1" 'BEGIN {printf "%.3f", t * 1.05}'; }
 load_row "$oorexx" "ooRexx: registering \`wren32\` and calling \`WRENTEST\` once" \
     once_wrentest once_sysqueryprocess_oorexx \
     "$(oorexx_goal "$oorexx_before_wren32" "SysQueryProcess('PID')")" \
@@ -282,7 +283,7 @@ for n in "${levels[@]}"; do
     shown=$("${plain[@]}" "$build/bin/sparrow" | wc -l)
     sparrow_ms=$a
     if [ "$n" = 0 ]; then
-        line 1 0 "\`sparrow\`" "$a ms" "$b ms" "$r" "$i" "$ca / $cb" "$pa / $pb" \
+        line 1 0 "\`sparrow\` ($total processes on the machine)" "$a ms" "$b ms" "$r" "$i" "$ca / $cb" "$pa / $pb" \
             "≤ 0.16 × \`ps\` of the same processes" "$(verdict "$r" 0.16)"
         kr=$(ratio "$ka" "$kb")
         line 8 0 "peak memory of \`sparrow\`" "$ka KB" "$kb KB" "$kr" — — "$pa / $pb" \
