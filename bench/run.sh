@@ -318,7 +318,8 @@ for n in "${levels[@]}"; do
     for _ in 1 2 3; do
         "${plain[@]}" strace -f -o "$build/strace.txt" "$build/bin/sparrow" >/dev/null
         c=$(grep -cv -e '^[0-9]* *+++' -e '^[0-9]* *---' "$build/strace.txt")
-        d=$(grep -c '/proc/[0-9]*/cmdline' "$build/strace.txt" || true)
+        # The path as opened from / or from the /proc directory's descriptor.
+        d=$(grep -cE '"(/proc/)?[0-9]+/cmdline"' "$build/strace.txt" || true)
         g=$(grep -c 'getdents64(' "$build/strace.txt" || true)
         if [ -z "$best" ] || [ "$c" -lt "$best" ]; then best=$c looked=$d dents=$g; fi
     done
