@@ -6,4 +6,6 @@ if SysQueryProcess('PID') = '' then exit 9
 do i = 1 to 100000
   r = SysQueryProcess('PID')
 end
+/* The last result: what each call produced. */
+say r
 return 0

@@ -5,4 +5,6 @@ if \datatype(WRENTEST(), 'W') then exit 9
 do i = 1 to 100000
   r = WRENTEST()
 end
+/* The last result: what each call produced. */
+say r
 return 0
