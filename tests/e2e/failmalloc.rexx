@@ -214,14 +214,15 @@ CheckSameOrEmpty:
   return 'neither "'ref'" nor the empty string'
 
 /* RXTASKLIST: the whole list, or its message and 0. Whole: every process
-   listed both before and after the call is in it, the test's own with
-   their titles. */
+   listed both before and after the call, with the same title, is in it,
+   the test's own with their titles. (Pids are reused, on a busy machine
+   within seconds: a pid with another title after is another process.) */
 ListBefore:
   drop before.
-  before. = 0
+  before. = ''
   do i = 1 to RXTASKLIST()
     p = pid.i
-    before.p = 1
+    before.p = entry.i
   end
   drop entry. pid.
   return
@@ -254,7 +255,7 @@ CheckTaskList:
   missing = ''
   do i = 1 to RXTASKLIST()
     p = pid.i
-    if p <= listed & before.p & got.p == '' then missing = missing p
+    if p <= listed & before.p == entry.i & got.p == '' then missing = missing p
   end
   drop entry. pid.
   if missing \= '' then return 'processes left out:' strip(missing)
