@@ -26,6 +26,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "decimal.h"
 #include "files.h"
 #include "os2_services.h"
 #include "sys.h"
@@ -155,8 +156,8 @@ enum class Title { Shown, None, NoMemory };
 // The title of a process, at most titleField - 1 bytes and zero-terminated;
 // None when it has no command line (kernel thread, zombie, or gone).
 Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
+    char path[6 + kDecimalSize + 8] = "/proc/";
+    std::strcpy(path + 6 + WriteDecimal(path + 6, pid), "/cmdline");
     int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
         return Title::None;
