@@ -225,7 +225,8 @@ int CompareByPid(const void *a, const void *b) {
 }
 
 // Fills the block while it reads the directory. False, with the count
-// field not written, when /proc cannot be read or memory ran out.
+// field not written, when /proc cannot be read (also part-way) or memory
+// ran out.
 template <typename Block, typename Entry>
 bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::size_t &placed) {
     DIR *dir = plat::Sys().opendir("/proc");
@@ -237,9 +238,14 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
     std::uint32_t last = 0;
     bool failed = false;
     while (placed < room) {
+        // A directory read that fails ends the list as the end would:
+        // only errno tells them apart, and a list cut short is no list.
+        errno = 0;
         struct dirent *found = plat::Sys().readdir(dir);
-        if (found == nullptr)
+        if (found == nullptr) {
+            failed = errno != 0;
             break;
+        }
         std::uint32_t pid = 0;
         if (!ParsePid(found->d_name, pid) || pid > maxPid)
             continue;

@@ -329,6 +329,7 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
 struct ScriptedProc {
     std::vector<std::uint32_t> longLived{300, 400, 500};
     std::uint32_t newcomers = 40;
+    std::size_t failAfter = SIZE_MAX;  // entries a listing hands out before EIO
     int listings = 0;
     std::vector<std::uint32_t> listing;
     std::size_t next = 0;
@@ -344,6 +345,10 @@ DIR *OpenScriptedProc(const char *) {
     return reinterpret_cast<DIR *>(&gProc);
 }
 struct dirent *ReadScriptedProc(DIR *) {
+    if (gProc.next == gProc.failAfter) {
+        errno = EIO;
+        return nullptr;
+    }
     if (gProc.next == gProc.listing.size())
         return nullptr;
     std::snprintf(gProc.entry.d_name, sizeof gProc.entry.d_name, "%u", gProc.listing[gProc.next++]);
@@ -392,6 +397,21 @@ TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
     gProc = ScriptedProc{};
     gProc.newcomers = 2000;
     EXPECT_EQ(ReadPids<SWBLOCK16>().size(), 780u);
+    plat::ResetSys();
+}
+
+TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
+    // The end of a listing and a failed read look alike but for errno:
+    // a list cut short by a failure is reported, not taken as whole.
+    plat::Sys().opendir = OpenScriptedProc;
+    plat::Sys().readdir = ReadScriptedProc;
+    plat::Sys().closedir = CloseScriptedProc;
+    plat::Sys().open = OpenScriptedCmdline;
+    for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+        gProc = ScriptedProc{};
+        gProc.failAfter = 2;
+        EXPECT_TRUE(read().empty());
+    }
     plat::ResetSys();
 }
 
