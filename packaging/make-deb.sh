@@ -28,12 +28,16 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 obj=$stage/obj
 root=$stage/root
-# dpkg-buildflags maps the directory it runs in (the source tree) to "."
-# in what the compiler writes; the build directory is mapped as well, so
-# that its name does not reach the debug data and through it the build ids.
-# CMake reads no CPPFLAGS: they go with the compiler's flags, as debhelper
-# passes them.
-flags() { (cd "$top" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+# The flags are dpkg-buildflags' alone (build type None), with every
+# hardening feature unless DEB_BUILD_MAINT_OPTIONS asks otherwise, as
+# dh_auto_configure passes them. dpkg-buildflags maps the directory it runs
+# in (the source tree) to "." in what the compiler writes; the build
+# directory is mapped as well, so that its name does not reach the debug
+# data and through it the build ids. CMake reads no CPPFLAGS: they go with
+# the compiler's flags, as debhelper passes them.
+flags() {
+    (cd "$top" && DEB_BUILD_MAINT_OPTIONS=${DEB_BUILD_MAINT_OPTIONS:-hardening=+all} dpkg-buildflags --get "$1")
+}
 CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS) -ffile-prefix-map=$obj=." LDFLAGS=$(flags LDFLAGS) \
     cmake -S "$top" -B "$obj" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF >&2
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obj/CMakeCache.txt")
