@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# The Debian package: its control data and contents, and its programs and
-# libraries at work, unpacked into a temporary directory (never installed
-# system-wide); with LINTIAN=yes, Debian's checker finds no error and no
-# warning in it.
+# The Debian package: its control data and contents, its binaries built
+# with Debian's hardening flags, the same bytes from a second run, and its
+# programs and libraries at work, unpacked into a temporary directory
+# (never installed system-wide); with LINTIAN=yes, Debian's checker finds
+# no error and no warning in it.
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$SRC/../.." && pwd)
-deb=$("$top/packaging/make-deb.sh" "$BUILD" "$work" 2>"$work/make-deb.log") ||
-    fail "make-deb.sh failed: $(tail -n 20 "$work/make-deb.log")"
+# make-deb.sh builds the product in a directory of its own; it shares the
+# machine with the other tests.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+# make_deb SOURCE OUTDIR: the package from that source tree. Its build
+# directory lies under $work, so that a path of it left in the package is
+# found below.
+make_deb() {
+    mkdir -p "$work/tmp" "$work/$2"
+    TMPDIR=$work/tmp "$1/packaging/make-deb.sh" "$work/$2" 2>"$work/make-deb.log" ||
+        fail "make-deb.sh failed: $(tail -n 20 "$work/make-deb.log")"
+}
+deb=$(make_deb "$top" first) || exit 1
 [ -f "$deb" ] || fail "no package"
 arch=$(gcc -print-multiarch)
 dpkg-deb -I "$deb" >"$work/info"
@@ -30,6 +41,37 @@ for f in "./usr/lib/$arch/libwren16.so" "./usr/lib/$arch/libwren32.so" "./usr/li
     grep -q " $f\( \|$\)" "$work/contents" || fail "not in the package: $f"
 done
 dpkg-deb -x "$deb" "$work/root"
+
+# Reproducible: a second build, from a copy of the source tree elsewhere
+# and with another umask, time zone and locale, gives the same bytes;
+# every file carries the changelog's date; no file names the source tree
+# or the build directory.
+mkdir "$work/source"
+tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/source" -xf - ||
+    fail "cannot copy the source tree"
+again=$(umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 make_deb "$work/source" again) || exit 1
+cmp "$deb" "$again" || fail "two runs of make-deb.sh give different packages"
+date=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$top/packaging/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M')
+TZ=UTC dpkg-deb -c "$deb" | grep -vF " $date ./" && fail "files not dated $date, the changelog's"
+grep -rlF -e "$top" -e "$work" "$work/root" && fail "build paths in the package"
+
+# Hardened as dpkg-buildflags asks (hardening=+all): full RELRO (RELRO and
+# immediate binding), position-independent programs, the stack protector
+# and _FORTIFY_SOURCE, which show as libc's __stack_chk_fail and *_chk
+# entries; and still the C library alone.
+for file in "$work/root/usr/lib/$arch"/lib[a-z]*.so "$work/root/usr/bin"/*; do
+    name=${file#"$work/root"}
+    readelf -lW "$file" | grep -q GNU_RELRO || fail "$name: no RELRO"
+    readelf -d "$file" | grep -qE '\(FLAGS\).*BIND_NOW' || fail "$name: no immediate binding"
+    nm -D --undefined-only "$file" >"$work/undefined"
+    grep -q ' __stack_chk_fail@' "$work/undefined" || fail "$name: no stack protector"
+    grep -qE ' __[a-z]+_chk@' "$work/undefined" || fail "$name: no _FORTIFY_SOURCE"
+done
+for file in "$work/root/usr/bin"/*; do
+    readelf -d "$file" | grep -qE '\(FLAGS_1\).* PIE' || fail "${file#"$work/root"}: not position-independent"
+done
+LIBDIR="$work/root/usr/lib/$arch" BINDIR="$work/root/usr/bin" bash "$(dirname "$0")/runtime.sh" ||
+    fail "the packaged binaries need more than the C library"
 for interpreter in regina ${OOREXX:+oorexx}; do
     LIBDIR="$work/root/usr/lib/$arch" RUNNER=$interpreter bash "$(dirname "$0")/module_names.sh" ||
         fail "upper-case module names in the package under $interpreter"

@@ -69,11 +69,14 @@ try() {
 
 # ---- pilot16 ---------------------------------------------------------------
 
-# A bare name long enough that its "./" form is made on the heap.
+# A bare name, which REXXSAA hands over as ./name. The environment is set
+# here, not by env(1): env would run under the failing heap itself.
 macro=failmalloc_programs_macro.rexx
 printf "say 'macro ran:' arg(1)\nreturn 0\n" >"$macro"
-pilot=(env LD_LIBRARY_PATH="$(search_path)" PILOT16_INTERPRETER=$interpreter
-       "$BUILD/bin/pilot16" "$macro" a "b c" d -Lwren16,wren32,heron16,nosuch)
+export LD_LIBRARY_PATH PILOT16_INTERPRETER
+LD_LIBRARY_PATH=$(search_path)
+PILOT16_INTERPRETER=$interpreter
+pilot=("$BUILD/bin/pilot16" "$macro" a "b c" d -Lwren16,wren32,heron16,nosuch)
 { echo "Error allocating memory in parsearg()"; pilot16_usage "$BUILD/bin/pilot16"; } >"$work/usage"
 dll_line="^error [0-9]+ loading DLL '(wren16|wren32|heron16|nosuch)' \(.*\)$"
 

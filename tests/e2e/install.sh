@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: the files land where they
-# should, and the installed libraries, programs and examples work with
-# LD_LIBRARY_PATH naming only that prefix.
+# should, the installed libraries, programs and examples work with
+# LD_LIBRARY_PATH naming only that prefix, and the README's commands
+# remove them all again.
 source "$(dirname "$0")/lib.sh"
 prefix="$work/prefix"
-cmake --install "$BUILD" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+install_into "$prefix" || fail "cmake --install failed"
 arch=$(gcc -print-multiarch)
 for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16.so" \
          "lib/$arch/libwrenload.so" bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
@@ -38,9 +39,20 @@ command=$(grep -m1 " $prefix/bin/pilot16 demo.rexx " "$examples/demo.rexx") || f
 grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "$command: $(cat "$work/demo.out")"
 "$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
 
+# The README's two removal commands, as written there but for this prefix
+# and this install's list, leave no file, no link and no directory of the
+# suite's behind.
+top=$(cd "$SRC/../.." && pwd)
+removal=$(sed -n "/^    sudo xargs .*install_manifest/,/^$/{s/^    sudo //p}" "$top/README.md")
+[ "$(grep -c . <<<"$removal")" = 2 ] || fail "the README's removal commands: $removal"
+removal=${removal//build\/install_manifest.txt/$install_manifest}
+removal=${removal//\/usr\//$prefix/}
+( eval "$removal" ) >"$work/removal" 2>&1 || fail "$removal: $(cat "$work/removal")"
+left=$(find "$prefix" ! -type d -o -name '*wren*' | head -n 5)
+[ -z "$left" ] || fail "left after the README's removal: $left"
+
 # Configured without the tests (no GoogleTest needed) and with a library
 # directory of the user's: both hold.
-top=$(cd "$SRC/../.." && pwd)
 cmake -S "$top" -B "$work/plain" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_LIBDIR=lib64 >"$work/plain.log" 2>&1 ||
     fail "configure without tests: $(tail -n 5 "$work/plain.log")"
 grep -q '^CMAKE_INSTALL_LIBDIR:PATH=lib64$' "$work/plain/CMakeCache.txt" || fail "CMAKE_INSTALL_LIBDIR=lib64 was not kept"

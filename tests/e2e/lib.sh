@@ -26,6 +26,16 @@ if [ "${own_pid_namespace:-0}" = 1 ]; then
     done
 fi
 
+# install_into PREFIX: cmake --install of the build into PREFIX. CMake
+# lists what it installs in the build directory, in install_manifest.txt,
+# which the README's removal commands read: the tests' installs, named as
+# the one component they are, write install_manifest_Unspecified.txt
+# instead and leave the user's list alone.
+install_manifest=$BUILD/install_manifest_Unspecified.txt
+install_into() {
+    cmake --install "$BUILD" --prefix "$1" --component Unspecified >/dev/null
+}
+
 # Descriptors inherited from whoever started the test would make handle
 # limits depend on the caller; start every macro with only 0, 1 and 2.
 close_stray_fds() {

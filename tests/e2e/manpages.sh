@@ -18,7 +18,7 @@ done
 
 # The names a user looks up: each library's module name and each name it
 # exports.
-cmake --install "$BUILD" --prefix "$work/prefix" >/dev/null || fail "cmake --install failed"
+install_into "$work/prefix" || fail "cmake --install failed"
 names=()
 for lib in "$BUILD"/lib/lib[a-z]*.so; do
     module=$(basename "$lib" .so)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The libraries and programs need no C++ runtime: loaded into Regina (a C
 # program) they would bring libstdc++ and libgcc_s into it, and sparrow
-# would map them at every start. Each needs the C library alone.
+# would map them at every start. Each needs the C library alone. Those of
+# the build, or those of LIBDIR and BINDIR (an installed copy).
 source "$(dirname "$0")/lib.sh"
-for file in "$BUILD"/lib/lib*.so "$BUILD/bin/sparrow" "$BUILD/bin/pilot16"; do
+for file in "${LIBDIR:-$BUILD/lib}"/lib*.so "${BINDIR:-$BUILD/bin}/sparrow" "${BINDIR:-$BUILD/bin}/pilot16"; do
     [ -L "$file" ] && continue  # a module name's link to the one file
     needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
     for lib in $needed; do
