@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace plat {
@@ -69,6 +70,9 @@ constexpr SysCalls kRealCalls = {
     .signalMask = ::pthread_sigmask,
     .sigpending = ::sigpending,
     .sigtimedwait = ::sigtimedwait,
+    .fflush = std::fflush,
+    .fclose = std::fclose,
+    .vfprintf = std::vfprintf,
     .statx = StatxPath,
     .statfs = ::statfs,
     .realpath = ::realpath,
