@@ -3,7 +3,7 @@
 #include "os2_services.h"
 
 LineWriter::LineWriter(FILE *out) : handle_(fileno(out)) {
-    if (std::fflush(out) != 0)
+    if (SysFlushStream(out) != 0)
         failed_ = true;
 }
 

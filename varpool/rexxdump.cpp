@@ -129,7 +129,7 @@ const char *Destination(const Options &o) {
     return o.out == stderr ? "<standard error>" : "<standard output>";
 }
 
-void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Destination(o)); }
+void ReportWriteError(const Options &o) { SysPrintStream(stderr, kWriteError, Destination(o)); }
 
 // One fetch-next reply as the walk reads it.
 struct Reply {
@@ -182,7 +182,7 @@ void WriteLine(LineWriter &out, const SHVBLOCK &block, const Reply &reply, const
     if (reply.noValue) {
         out.Put(" = ", 3);
         out.Flush();  // the message follows what is written, also with -ERR
-        std::fputs(kMemoryError, stderr);
+        SysPrintStream(stderr, "%s", kMemoryError);
         // End the line, so that the next variable does not run on in it.
         out.Put("\n", 1);
         out.EndLine();
@@ -233,7 +233,7 @@ bool OpenDestination(Options &o) {
     }
     if (errno == ENOMEM)
         return false;
-    std::fprintf(stderr, kOpenError, o.fileName.get());
+    SysPrintStream(stderr, kOpenError, o.fileName.get());
     // Standard output even after -ERR; noSummary stays set.
     o.toFile = false;
     o.out = stdout;
@@ -253,7 +253,7 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     Options o;
     // Memory runs out before any line is written: the message, no lines.
     if (!buffer || !ReadArguments(ac, av, o) || !OpenDestination(o)) {
-        std::fputs(kMemoryError, stderr);
+        SysPrintStream(stderr, "%s", kMemoryError);
         return 0;
     }
     LineWriter out(o.out);
@@ -261,7 +261,7 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     if (!o.noSummary && !out.failed())
         PutSummary(out, count);
     bool failed = !out.Flush();
-    if (o.toFile && std::fclose(o.out) != 0)
+    if (o.toFile && SysCloseStream(o.out) != 0)
         failed = true;
     if (failed)
         ReportWriteError(o);
