@@ -373,6 +373,30 @@ TEST_F(DumpFile, ADiskThatFillsUpCountsOnlyTheLinesItHolds) {
     EXPECT_EQ(message, "***REXXDUMP: Error writing REXXfile, file=" + path_);
 }
 
+TEST_F(DumpFile, NoPoolOpensAndWritesNothing) {
+    // No macro running: there is nothing to dump. No summary line, and no
+    // file opened: "w" would empty it, one that cannot be opened would
+    // give its message.
+    for (const std::vector<Arg> &args :
+         {std::vector<Arg>{}, std::vector<Arg>{"-ERR"}, std::vector<Arg>{"-F:" + path_},
+          std::vector<Arg>{"-APP", "-F:" + path_},
+          std::vector<Arg>{"-F:" + dir_ + "/no/such/dir"}}) {
+        {
+            std::ofstream old(path_);
+            old << "data the dump must keep\n";
+        }
+        StandardPool();
+        fake::S().poolUnavailable = true;
+        Dump d = RunDump(args);
+        const std::string shown = args.empty() ? "no arguments" : *args.back();
+        EXPECT_EQ(d.out, "") << shown;
+        EXPECT_EQ(d.err, "") << shown;
+        EXPECT_EQ(d.r.text, "0") << shown;
+        EXPECT_EQ(Read(), "data the dump must keep\n") << shown;
+        EXPECT_EQ(fake::S().poolRequests, 1) << shown;
+    }
+}
+
 TEST_F(DumpFile, FileThatCannotBeOpenedSendsLinesToStandardOutput) {
     for (const std::vector<Arg> &args :
          {std::vector<Arg>{"-F:" + dir_ + "/no/such/dir", "ABC"},
