@@ -183,12 +183,13 @@ Reply FetchNext(SHVBLOCK &block, char *namebuf, char *buffer) {
 void WriteLine(LineWriter &out, const SHVBLOCK &block, const Reply &reply, const Options &o) {
     print_RXSTRING(block.shvname, reply.nameLength, o.expandControls, o.dotControls, out);
     if (reply.noValue) {
-        out.Put(" = ", 3);
-        out.Flush();  // the message follows what is written, also with -ERR
-        SysPrintStream(stderr, "%s", kMemoryError);
-        // End the line, so that the next variable does not run on in it.
-        out.Put("\n", 1);
+        // The line ends after " = ", so that the next variable does not
+        // run on in it, and goes out whole before the message, which
+        // follows it also with -ERR.
+        out.Put(" = \n", 4);
         out.EndLine();
+        out.Flush();
+        SysPrintStream(stderr, "%s", kMemoryError);
         return;
     }
     out.Put(" = \"", 4);

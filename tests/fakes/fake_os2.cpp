@@ -200,6 +200,7 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *buffer, std::uint32_t cb,
     }
     if (budget >= 0)
         budget -= written;
+    fake::S().writes.push_back(written);
     *actual = written;
     return written == cb ? NO_ERROR : ERROR_DISK_FULL;
 }
