@@ -37,11 +37,6 @@ char *LineWriter::MakeRoom(std::size_t want, std::size_t &got) {
     return failed_ ? nullptr : block_ + used_;
 }
 
-void LineWriter::EndLongLine() {
-    WriteWholeLines();
-    linePieces_ = false;
-}
-
 void LineWriter::WritePiece() {
     WriteOut(used_);
     linePieces_ = true;

@@ -51,10 +51,13 @@ public:
             return;
         lineEnds_[pendingLines_++] = static_cast<std::uint16_t>(used_);
         lineStart_ = used_;
+        const bool pieces = linePieces_;
+        linePieces_ = false;
         // The last piece of a line longer than a block goes out by itself
-        // too, and a block that holds as many ends as are kept at once.
-        if (linePieces_ || pendingLines_ == kMaxPendingLines)
-            EndLongLine();
+        // too, and a block that holds as many ends as are kept goes out
+        // at once.
+        if (pieces || pendingLines_ == kMaxPendingLines)
+            WriteWholeLines();
     }
     // Writes what is collected; false once any write has failed. Called
     // at a line end, it writes whole lines.
@@ -70,7 +73,6 @@ private:
     static_assert(kBlockSize <= UINT16_MAX, "a line's end in the block fits lineEnds_");
     void PutAcrossBlocks(const char *text, std::size_t n);
     char *MakeRoom(std::size_t want, std::size_t &got);
-    void EndLongLine();  // and a full array of ends
     // Writes the first n bytes of the block and moves the rest to its
     // start.
     void WriteOut(std::size_t n);
