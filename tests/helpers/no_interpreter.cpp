@@ -32,9 +32,8 @@ void Call(void *library, const char *name, const char *argument, ULONG resultSiz
                 static_cast<int>(result.strlength), result.strptr);
 }
 
-}  // namespace
-
-// REXXDUMP with no pool: without arguments (no -NOH), and with FILE.
+// REXXDUMP with no pool: with -NOH and, given FILE, with no argument (a
+// summary line would show) and with -F:FILE.
 void CallDumps(void *heron16, const char *file) {
     Call(heron16, "REXXDUMP", "-NOH", 256);
     if (file == nullptr)
@@ -42,6 +41,8 @@ void CallDumps(void *heron16, const char *file) {
     Call(heron16, "REXXDUMP", "", 256);
     Call(heron16, "REXXDUMP", (std::string("-F:") + file).c_str(), 256);
 }
+
+}  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2 || argc > 4) {
