@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "os2_errors.h"
 
@@ -211,6 +212,16 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid);
 // an open file, 29 any other write fault.
 APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrite,
                   std::uint32_t *pcbActual);
+
+// Not OS/2 services: the C library's fflush, fclose and fprintf for the
+// text a library writes through a stream, with SIGPIPE and SIGXFSZ held
+// on the calling thread as DosWrite holds them: a reader gone or the
+// file-size limit fails the call (EOF or a negative count, errno EPIPE or
+// EFBIG) instead of ending the process. Each answers as the C library's
+// call does.
+int SysFlushStream(FILE *stream);
+int SysCloseStream(FILE *stream);
+int SysPrintStream(FILE *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 // The value of an environment variable, in *ppszValue (the environment's
 // own text: not to be changed or freed). 203: no such variable, or a null

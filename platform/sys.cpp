@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace plat {
@@ -45,7 +46,8 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
 }
 
 // One line a concern: limits, processes, directories, files, this
-// thread's signals, file systems, the environment, the loader, the heap.
+// thread's signals, streams, file systems, the environment, the loader,
+// the heap.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
     .kill = ::kill, .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
@@ -54,6 +56,7 @@ constexpr SysCalls kRealCalls = {
     .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
     .read = ::read, .write = ::write, .close = ::close,
     .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
+    .fflush = std::fflush, .fclose = std::fclose, .vfprintf = std::vfprintf,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
     .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,

@@ -13,7 +13,9 @@
 #include <sys/statfs.h>
 #include <sys/types.h>
 
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 
 namespace plat {
 
@@ -41,6 +43,10 @@ struct SysCalls {
     int (*signalMask)(int how, const sigset_t *set, sigset_t *previous);
     int (*sigpending)(sigset_t *set);
     int (*sigtimedwait)(const sigset_t *set, siginfo_t *info, const struct timespec *timeout);
+    // The C library's stream calls that write.
+    int (*fflush)(FILE *stream);
+    int (*fclose)(FILE *stream);
+    int (*vfprintf)(FILE *stream, const char *format, std::va_list arguments);
     int (*statx)(const char *path, unsigned int mask, struct statx *answer);
     int (*statfs)(const char *path, struct statfs *answer);
     char *(*realpath)(const char *path, char *resolved);

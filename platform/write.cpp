@@ -1,8 +1,11 @@
-// DosWrite on write(2).
+// DosWrite on write(2), and the C library's stream calls that write, all
+// with the signals a write can raise held.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <initializer_list>
 
 #include "files.h"
@@ -101,4 +104,34 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
     }
     *pcbActual = written;
     return NO_ERROR;
+}
+
+// Not retried: a stream whose write failed has dropped what it held, and
+// a second fflush would answer 0 for bytes that never went out.
+int SysFlushStream(FILE *stream) {
+    WriteSignalsHeld held;
+    const int rc = plat::Sys().fflush(stream);
+    if (rc != 0)
+        held.NoteFailure(errno);
+    return rc;
+}
+
+// The stream is gone whatever fclose answers: no retry.
+int SysCloseStream(FILE *stream) {
+    WriteSignalsHeld held;
+    const int rc = plat::Sys().fclose(stream);
+    if (rc != 0)
+        held.NoteFailure(errno);
+    return rc;
+}
+
+int SysPrintStream(FILE *stream, const char *format, ...) {
+    WriteSignalsHeld held;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int rc = plat::Sys().vfprintf(stream, format, arguments);
+    va_end(arguments);
+    if (rc < 0)
+        held.NoteFailure(errno);
+    return rc;
 }

@@ -1,5 +1,8 @@
 // The dump's output: lines collected in blocks and written to the open
-// file with DosWrite, a few writes a dump rather than one a line. A line
+// file with DosWrite, a few writes a dump rather than one a line. Each
+// write carries whole lines only, so that with the file opened for
+// appending the lines of several writers never mix within a line; a line
+// longer than a block goes out in writes of its own, in order. A line
 // counts as written only once every byte of it is: when the disk fills up
 // or the reader goes away part-way, the count is exactly the lines that
 // reached the file, and nothing more is written. It takes no memory of
@@ -30,13 +33,16 @@ public:
         }
         PutAcrossBlocks(text, n);
     }
-    // Room for n bytes (at most a block) to be rendered into directly,
-    // behind what is collected: Wrote() then says how many were; null
-    // once a write has failed.
-    char *Room(std::size_t n) {
-        if (n > kBlockSize - used_)
-            Flush();
-        return failed_ ? nullptr : block_ + used_;
+    // Room to render into directly, behind what is collected: `got` bytes,
+    // at least `want` (at most a block) unless the line being put leaves
+    // less of the block, and never none. Wrote() then says how many were
+    // used. Null once a write has failed.
+    char *Room(std::size_t want, std::size_t &got) {
+        if (want <= kBlockSize - used_ && !failed_) {
+            got = kBlockSize - used_;
+            return block_ + used_;
+        }
+        return MakeRoom(want, got);
     }
     void Wrote(std::size_t n) { used_ += n; }
     // The text put since the last line end is a line.
@@ -44,10 +50,17 @@ public:
         if (failed_)
             return;
         lineEnds_[pendingLines_++] = static_cast<std::uint16_t>(used_);
-        if (pendingLines_ == kMaxPendingLines)
-            Flush();
+        lineStart_ = used_;
+        const bool pieces = linePieces_;
+        linePieces_ = false;
+        // The last piece of a line longer than a block goes out by itself
+        // too, and a block that holds as many ends as are kept goes out
+        // at once.
+        if (pieces || pendingLines_ == kMaxPendingLines)
+            WriteWholeLines();
     }
-    // Writes what is collected; false once any write has failed.
+    // Writes what is collected; false once any write has failed. Called
+    // at a line end, it writes whole lines.
     bool Flush();
     bool failed() const { return failed_; }
     // The lines whose every byte was written.
@@ -59,10 +72,25 @@ private:
     static constexpr std::size_t kMaxPendingLines = 1024;
     static_assert(kBlockSize <= UINT16_MAX, "a line's end in the block fits lineEnds_");
     void PutAcrossBlocks(const char *text, std::size_t n);
+    char *MakeRoom(std::size_t want, std::size_t &got);
+    // Writes the first n bytes of the block and moves the rest to its
+    // start.
+    void WriteOut(std::size_t n);
+    // Writes the lines ended in the block: the line being put is left,
+    // at the block's start.
+    void WriteWholeLines() { WriteOut(lineStart_); }
+    // The block is full of the line being put, longer than a block: this
+    // piece of it goes out by itself.
+    void WritePiece();
 
     int handle_;
     char block_[kBlockSize];
     std::size_t used_ = 0;
+    // Where the line being put begins in the block: the end of the last
+    // line ended.
+    std::size_t lineStart_ = 0;
+    // Pieces of the line being put have been written.
+    bool linePieces_ = false;
     // Where each pending line ends in the block. Every line that ended
     // before the block is written (a write that did not fail took all of
     // it), so an end is at most kBlockSize.

@@ -78,6 +78,17 @@ char *RenderOne(char *to, unsigned char code, bool expand) {
     return to + m.length;
 }
 
+// One character, as it is shown, put without any room to spare.
+void PutOne(LineWriter &out, unsigned char code, bool expand) {
+    const Mnemonic &m = kMnemonics.code[code];
+    if (m.length == 0)
+        out.Put(reinterpret_cast<const char *>(&code), 1);
+    else if (!expand)
+        out.Put(".", 1);
+    else
+        out.Put(m.text, m.length);
+}
+
 // n characters, 1 to 7, as the low bytes of a word (the others 0), in two
 // loads of the widest size that fits, which may overlap: no byte outside
 // the text is read.
@@ -138,21 +149,38 @@ void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,
         return;
     }
     // Rendered straight into the writer's block, as much at a time as
-    // fits it whatever the characters are, with the word more that
-    // Render's whole-word stores need.
+    // fits the room it gives whatever the characters are, with the word
+    // more that Render's whole-word stores need.
     constexpr std::size_t kWord = sizeof(std::uint64_t);
     constexpr std::uint32_t kPiece = (LineWriter::kBlockSize - kWord) / kLongest;
+    const bool expandCodes = expand != 0;
     const auto *codes = reinterpret_cast<const unsigned char *>(string.strptr);
     for (;;) {
         const std::uint32_t piece = length < kPiece ? length : kPiece;
-        char *to = out.Room(piece * kLongest + kWord);
+        const std::size_t want = piece * kLongest + kWord;
+        std::size_t room = 0;
+        char *to = out.Room(want, room);
         if (to == nullptr)
             return;
-        out.Wrote(static_cast<std::size_t>(Render(to, codes, piece, expand != 0) - to));
-        if (piece == length)
+        std::uint32_t take = piece;
+        if (room < want) {
+            // The line nearly fills a block: what fits, and at the last a
+            // character at a time, as long as it is shown, so that the
+            // line is cut only where it is longer than a block.
+            if (room < kLongest + kWord) {
+                PutOne(out, *codes, expandCodes);
+                if (--length == 0)
+                    return;
+                ++codes;
+                continue;
+            }
+            take = static_cast<std::uint32_t>((room - kWord) / kLongest);
+        }
+        out.Wrote(static_cast<std::size_t>(Render(to, codes, take, expandCodes) - to));
+        if (take == length)
             return;
-        codes += piece;
-        length -= piece;
+        codes += take;
+        length -= take;
     }
 }
 

@@ -129,10 +129,11 @@ const char *Destination(const Options &o) {
     return o.out == stderr ? "<standard error>" : "<standard output>";
 }
 
-void ReportWriteError(const Options &o) { std::fprintf(stderr, kWriteError, Destination(o)); }
+void ReportWriteError(const Options &o) { SysPrintStream(stderr, kWriteError, Destination(o)); }
 
 // One fetch-next reply as the walk reads it.
 struct Reply {
+    bool answered;              // false: no pool, or a request that failed
     bool variable;              // false: the pool has ended, or answered nothing
     bool noValue;               // the pool had no memory for the value
     std::uint32_t nameLength;   // both within their buffers, whatever the
@@ -161,9 +162,11 @@ Reply FetchNext(SHVBLOCK &block, char *namebuf, char *buffer) {
     block.shvnamelen = 0;
     block.shvvaluelen = 0;
     const std::int16_t rc = RXVAR(&block);
-    if (!PoolAnswered(rc, block.shvret) || (block.shvret & RXSHV_LVAR) != 0)
+    if (!PoolAnswered(rc, block.shvret))
         return Reply{};
-    Reply reply{true, (block.shvret & RXSHV_MEMFL) != 0, 0, 0};
+    if ((block.shvret & RXSHV_LVAR) != 0)
+        return Reply{true, false, false, 0, 0};
+    Reply reply{true, true, (block.shvret & RXSHV_MEMFL) != 0, 0, 0};
     reply.nameLength = static_cast<std::uint32_t>(
         block.shvnamelen < kNameCapacity ? block.shvnamelen : kNameCapacity);
     reply.valueLength = static_cast<std::uint32_t>(
@@ -180,12 +183,13 @@ Reply FetchNext(SHVBLOCK &block, char *namebuf, char *buffer) {
 void WriteLine(LineWriter &out, const SHVBLOCK &block, const Reply &reply, const Options &o) {
     print_RXSTRING(block.shvname, reply.nameLength, o.expandControls, o.dotControls, out);
     if (reply.noValue) {
-        out.Put(" = ", 3);
-        out.Flush();  // the message follows what is written, also with -ERR
-        std::fputs(kMemoryError, stderr);
-        // End the line, so that the next variable does not run on in it.
-        out.Put("\n", 1);
+        // The line ends after " = ", so that the next variable does not
+        // run on in it, and goes out whole before the message, which
+        // follows it also with -ERR.
+        out.Put(" = \n", 4);
         out.EndLine();
+        out.Flush();
+        SysPrintStream(stderr, "%s", kMemoryError);
         return;
     }
     out.Put(" = \"", 4);
@@ -194,15 +198,13 @@ void WriteLine(LineWriter &out, const SHVBLOCK &block, const Reply &reply, const
     out.EndLine();
 }
 
-// The variables the filters let through, one line each, until the pool
-// ends, a limit is reached or a write fails; returns how many lines were
-// put.
-std::int32_t WalkPool(char *buffer, LineWriter &out, const Options &o) {
-    char namebuf[kNameCapacity + 1];
-    SHVBLOCK block{};
+// The variables the filters let through, one line each, from the first
+// reply on, until the pool ends, a limit is reached or a write fails;
+// returns how many lines were put.
+std::int32_t WalkPool(SHVBLOCK &block, char *namebuf, char *buffer, Reply reply,
+                      LineWriter &out, const Options &o) {
     std::int32_t count = 0;
-    for (std::uint32_t total = 1;; ++total) {
-        const Reply reply = FetchNext(block, namebuf, buffer);
+    for (std::uint32_t total = 1;; ++total, reply = FetchNext(block, namebuf, buffer)) {
         // The request past the limit is made, but its reply is not read.
         if (total > kMaxRequests)
             break;
@@ -233,7 +235,7 @@ bool OpenDestination(Options &o) {
     }
     if (errno == ENOMEM)
         return false;
-    std::fprintf(stderr, kOpenError, o.fileName.get());
+    SysPrintStream(stderr, kOpenError, o.fileName.get());
     // Standard output even after -ERR; noSummary stays set.
     o.toFile = false;
     o.out = stdout;
@@ -252,16 +254,28 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
     // Memory runs out before any line is written: the message, no lines.
-    if (!buffer || !ReadArguments(ac, av, o) || !OpenDestination(o)) {
-        std::fputs(kMemoryError, stderr);
+    if (!buffer || !ReadArguments(ac, av, o)) {
+        SysPrintStream(stderr, "%s", kMemoryError);
+        return 0;
+    }
+    // The pool is asked first: with none (no macro running) there is
+    // nothing to dump, so nothing is written and no file is opened, which
+    // in mode "w" would empty it.
+    char namebuf[kNameCapacity + 1];
+    SHVBLOCK block{};
+    const Reply first = FetchNext(block, namebuf, buffer.get());
+    if (!first.answered)
+        return 0;
+    if (!OpenDestination(o)) {
+        SysPrintStream(stderr, "%s", kMemoryError);
         return 0;
     }
     LineWriter out(o.out);
-    const std::int32_t count = WalkPool(buffer.get(), out, o);
+    const std::int32_t count = WalkPool(block, namebuf, buffer.get(), first, out, o);
     if (!o.noSummary && !out.failed())
         PutSummary(out, count);
     bool failed = !out.Flush();
-    if (o.toFile && std::fclose(o.out) != 0)
+    if (o.toFile && SysCloseStream(o.out) != 0)
         failed = true;
     if (failed)
         ReportWriteError(o);

@@ -69,9 +69,11 @@ module_links() {
 }
 
 # run_rexx OUT ERR MACRO ARGS...: runs the macro, stdout to OUT, stderr to
-# ERR, under the runner; pilot16 preloads the libraries. A test may set
-# the array run_wrapper to a command that runs the runner (unshare ...).
+# ERR, under the runner; pilot16 preloads the libraries (those named in
+# pilot16_libs, if a test sets it). A test may set the array run_wrapper
+# to a command that runs the runner (unshare ...).
 run_wrapper=()
+pilot16_libs=wren16,wren32,heron16
 run_rexx() {
     local out=$1 err=$2
     shift 2
@@ -81,7 +83,7 @@ run_rexx() {
         pilot16 | pilot16-oorexx)
             # pilot16 takes an argument that begins with "/" for a switch, so
             # the macro is named by a relative path.
-            command=("$BUILD/bin/pilot16" -Lwren16,wren32,heron16)
+            command=("$BUILD/bin/pilot16" "-L$pilot16_libs")
             set -- "$(realpath --relative-to=. "$1")" "${@:2}" ;;
     esac
     local interpreter=regina

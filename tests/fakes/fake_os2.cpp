@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -198,8 +200,20 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *buffer, std::uint32_t cb,
     }
     if (budget >= 0)
         budget -= written;
+    fake::S().writes.push_back(written);
     *actual = written;
     return written == cb ? NO_ERROR : ERROR_DISK_FULL;
+}
+
+// The streams as they are: the signals are the platform's business.
+int SysFlushStream(FILE *stream) { return std::fflush(stream); }
+int SysCloseStream(FILE *stream) { return std::fclose(stream); }
+int SysPrintStream(FILE *stream, const char *format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int rc = std::vfprintf(stream, format, arguments);
+    va_end(arguments);
+    return rc;
 }
 
 void *SysAlloc(std::size_t size) {

@@ -61,6 +61,7 @@ struct State {
     // DosWrite writes for real, but only this many bytes in all before it
     // fails as a full disk would; -1: no limit.
     long long writeBudget = -1;
+    std::vector<std::uint32_t> writes;     // the bytes each DosWrite took
 
     // The heap is not a service call: its requests are kept apart.
     std::vector<std::size_t> allocSizes;

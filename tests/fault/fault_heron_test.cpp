@@ -145,7 +145,7 @@ TEST_F(HeapFaults, AFileThatCannotBeOpenedForWantOfMemory) {
                   "***REXXDUMP: Memory allocation error, no value received\n")
             << append;
         EXPECT_EQ(r.text, "0") << append;
-        EXPECT_EQ(recorder::next, 0u) << "no walk";
+        EXPECT_EQ(recorder::next, 1u) << "no walk past the request that finds the pool";
         EXPECT_NE(access(path.c_str(), F_OK), 0) << "no file made";
     }
     rmdir(dir);

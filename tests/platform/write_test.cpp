@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,61 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, WriteSignal,
     ::testing::Values(SignallingWrite{"a reader gone", SIGPIPE, ERROR_BROKEN_PIPE},
                       SignallingWrite{"past the file size limit", SIGXFSZ, ERROR_DISK_FULL}),
+    CaseName());
+
+// The stream calls that write hold the same signals: ten bytes waiting in
+// a stream's buffer go out in its fflush or fclose, or straight from an
+// fprintf to an unbuffered one, into a descriptor whose next write raises
+// the signal.
+struct StreamCall {
+    const char *label;
+    int signal;
+    int (*call)(FILE *stream);
+};
+
+int FlushTen(FILE *stream) {
+    std::fputs("0123456789", stream);
+    return SysFlushStream(stream) == 0 ? 0 : -1;
+}
+int CloseTen(FILE *stream) {
+    std::fputs("0123456789", stream);
+    return SysCloseStream(stream) == 0 ? 0 : -1;
+}
+int PrintTen(FILE *stream) {
+    std::setvbuf(stream, nullptr, _IONBF, 0);
+    return SysPrintStream(stream, "%s", "0123456789") == 10 ? 0 : -1;
+}
+
+class StreamSignal : public ::testing::TestWithParam<StreamCall> {};
+
+TEST_P(StreamSignal, FailsTheCallAndLeavesTheHostAlive) {
+    const StreamCall &c = GetParam();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        FILE *stream = fdopen(DescriptorRaising(c.signal), "w");
+        const int rc = stream != nullptr ? c.call(stream) : 1;
+        const int error = errno;
+        std::string report = "rc " + std::to_string(rc) + ", errno " +
+                             (error == EPIPE ? "EPIPE" : error == EFBIG ? "EFBIG" : "other") +
+                             ", " + SignalState(c.signal);
+        _exit(write(ends[1], report.data(), report.size()) > 0 ? 0 : 1);
+    }
+    const std::string report = ReadChildReport(ends, child);
+    EXPECT_EQ(report, std::string("rc -1, errno ") + (c.signal == SIGPIPE ? "EPIPE" : "EFBIG") +
+                          ", blocked no, pending no, default yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StreamSignal,
+    ::testing::Values(StreamCall{"flush to a reader gone", SIGPIPE, FlushTen},
+                      StreamCall{"flush past the file size limit", SIGXFSZ, FlushTen},
+                      StreamCall{"close to a reader gone", SIGPIPE, CloseTen},
+                      StreamCall{"close past the file size limit", SIGXFSZ, CloseTen},
+                      StreamCall{"print to a reader gone", SIGPIPE, PrintTen},
+                      StreamCall{"print past the file size limit", SIGXFSZ, PrintTen}),
     CaseName());
 
 }  // namespace

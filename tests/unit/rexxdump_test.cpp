@@ -307,6 +307,70 @@ TEST(LineWriterHolds, ManyShortLinesGoOutBeforeTheBlockIsFull) {
     std::fclose(file);
 }
 
+// Each write carries whole lines, so that appenders to one file never mix
+// within a line: a write ends inside a line only when that line is longer
+// than a block, and then its pieces go out in writes of their own. Values
+// of every length around the pieces the renderer takes and around the
+// block, plain and with control characters, each followed by a short
+// line, in each mode.
+struct WholeLinesCase {
+    const char *label;
+    const char *mode;
+    const char *tab;  // how the mode shows a tab
+};
+
+class WholeLines : public ::testing::TestWithParam<WholeLinesCase> {};
+
+TEST_P(WholeLines, EachWriteEndsAtALineEnd) {
+    const WholeLinesCase &c = GetParam();
+    std::vector<std::size_t> lengths = {1, 700, 2000, 2338, 2339, 2340, 2400, 4680, 9000};
+    for (std::size_t near : {std::size_t{16384}, std::size_t{32768}})
+        for (std::size_t d : {0, 1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+            lengths.push_back(near - d);
+    lengths.insert(lengths.end(), {16385, 16400, 20000, 40000, 65512});
+    fake::Reset();
+    std::string expected;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        // Every other value with a tab every five characters.
+        std::string value(lengths[i], 'v');
+        std::string shown = value;
+        if (i % 2 == 1) {
+            shown.clear();
+            for (std::size_t k = 0; k < value.size(); ++k) {
+                const bool tab = k % 5 == 0;
+                value[k] = tab ? '\t' : 'v';
+                shown += tab ? std::string(c.tab) : "v";
+            }
+        }
+        const std::string name = "V" + std::to_string(i);
+        fake::S().poolReplies.push_back({name, value});
+        fake::S().poolReplies.push_back({"S" + std::to_string(i), "s"});
+        expected += name + " = \"" + shown + "\"\nS" + std::to_string(i) + " = \"s\"\n";
+    }
+    Dump d = RunDump({"-NOH", c.mode});
+    ASSERT_EQ(d.out, expected) << c.label;
+    std::size_t at = 0;
+    for (std::uint32_t n : fake::S().writes) {
+        const std::size_t from = at;
+        at += n;
+        if ((from == 0 || d.out[from - 1] == '\n') && d.out[at - 1] == '\n')
+            continue;
+        // Else a part of one line longer than a block, and nothing more.
+        const std::size_t start = from == 0 ? 0 : d.out.rfind('\n', from - 1) + 1;
+        const std::size_t end = d.out.find('\n', from) + 1;
+        EXPECT_TRUE(at <= end && end - start > LineWriter::kBlockSize)
+            << c.label << ": the write of bytes " << from << " to " << at
+            << " is neither whole lines nor a part of one line longer than a block";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeLines,
+    ::testing::Values(WholeLinesCase{"mnemonics", "-NOH", "<'09'X>"},
+                      WholeLinesCase{"dots", "-DOT", "."},
+                      WholeLinesCase{"plain", "-NCX", "\t"}),
+    CaseName());
+
 class DumpFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -371,6 +435,30 @@ TEST_F(DumpFile, ADiskThatFillsUpCountsOnlyTheLinesItHolds) {
     EXPECT_GT(whole, 0);
     EXPECT_LT(whole, 20);
     EXPECT_EQ(message, "***REXXDUMP: Error writing REXXfile, file=" + path_);
+}
+
+TEST_F(DumpFile, NoPoolOpensAndWritesNothing) {
+    // No macro running: there is nothing to dump. No summary line, and no
+    // file opened: "w" would empty it, one that cannot be opened would
+    // give its message.
+    for (const std::vector<Arg> &args :
+         {std::vector<Arg>{}, std::vector<Arg>{"-ERR"}, std::vector<Arg>{"-F:" + path_},
+          std::vector<Arg>{"-APP", "-F:" + path_},
+          std::vector<Arg>{"-F:" + dir_ + "/no/such/dir"}}) {
+        {
+            std::ofstream old(path_);
+            old << "data the dump must keep\n";
+        }
+        StandardPool();
+        fake::S().poolUnavailable = true;
+        Dump d = RunDump(args);
+        const std::string shown = args.empty() ? "no arguments" : *args.back();
+        EXPECT_EQ(d.out, "") << shown;
+        EXPECT_EQ(d.err, "") << shown;
+        EXPECT_EQ(d.r.text, "0") << shown;
+        EXPECT_EQ(Read(), "data the dump must keep\n") << shown;
+        EXPECT_EQ(fake::S().poolRequests, 1) << shown;
+    }
 }
 
 TEST_F(DumpFile, FileThatCannotBeOpenedSendsLinesToStandardOutput) {
