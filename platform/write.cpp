@@ -106,32 +106,33 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
     return NO_ERROR;
 }
 
+// A stream call with the write signals held: each answers a negative
+// number (EOF) when it failed, and then the signal it raised is taken.
+template <typename Call>
+int HoldingWriteSignals(Call call) {
+    WriteSignalsHeld held;
+    const int rc = call();
+    if (rc < 0)
+        held.NoteFailure(errno);
+    return rc;
+}
+
 // Not retried: a stream whose write failed has dropped what it held, and
 // a second fflush would answer 0 for bytes that never went out.
 int SysFlushStream(FILE *stream) {
-    WriteSignalsHeld held;
-    const int rc = plat::Sys().fflush(stream);
-    if (rc != 0)
-        held.NoteFailure(errno);
-    return rc;
+    return HoldingWriteSignals([&] { return plat::Sys().fflush(stream); });
 }
 
 // The stream is gone whatever fclose answers: no retry.
 int SysCloseStream(FILE *stream) {
-    WriteSignalsHeld held;
-    const int rc = plat::Sys().fclose(stream);
-    if (rc != 0)
-        held.NoteFailure(errno);
-    return rc;
+    return HoldingWriteSignals([&] { return plat::Sys().fclose(stream); });
 }
 
 int SysPrintStream(FILE *stream, const char *format, ...) {
-    WriteSignalsHeld held;
     std::va_list arguments;
     va_start(arguments, format);
-    const int rc = plat::Sys().vfprintf(stream, format, arguments);
+    const int rc =
+        HoldingWriteSignals([&] { return plat::Sys().vfprintf(stream, format, arguments); });
     va_end(arguments);
-    if (rc < 0)
-        held.NoteFailure(errno);
     return rc;
 }
