@@ -369,6 +369,13 @@ int OpenScriptedCmdline(const char *path, int) {
     return ends[0];
 }
 
+void ScriptTheProcDirectory() {
+    plat::Sys().opendir = OpenScriptedProc;
+    plat::Sys().readdir = ReadScriptedProc;
+    plat::Sys().closedir = CloseScriptedProc;
+    plat::Sys().open = OpenScriptedCmdline;
+}
+
 template <typename Block>
 std::vector<std::uint32_t> ReadPids() {
     ::SwitchList<Block> list;
@@ -382,10 +389,7 @@ std::vector<std::uint32_t> ReadPids() {
 }
 
 TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
-    plat::Sys().opendir = OpenScriptedProc;
-    plat::Sys().readdir = ReadScriptedProc;
-    plat::Sys().closedir = CloseScriptedProc;
-    plat::Sys().open = OpenScriptedCmdline;
+    ScriptTheProcDirectory();
     for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
         gProc = ScriptedProc{};
         std::vector<std::uint32_t> pids = read();
@@ -403,10 +407,7 @@ TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
 TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
     // The end of a listing and a failed read look alike but for errno:
     // a list cut short by a failure is reported, not taken as whole.
-    plat::Sys().opendir = OpenScriptedProc;
-    plat::Sys().readdir = ReadScriptedProc;
-    plat::Sys().closedir = CloseScriptedProc;
-    plat::Sys().open = OpenScriptedCmdline;
+    ScriptTheProcDirectory();
     for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
         gProc = ScriptedProc{};
         gProc.failAfter = 2;
