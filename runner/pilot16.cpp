@@ -139,6 +139,11 @@ int main(int argc, char **argv) {
     if (dlls != nullptr)
         LoadLibraries(dlls);
 
+    // The reports of libraries that did not load go out before the macro
+    // runs, with the write signals held: the interpreter would write them
+    // at its start, where a full disk or a reader gone ends pilot16.
+    SysFlushStream(stdout);
+
     RXSTRING result{};
     std::int16_t returnCode = 0;
     const std::int16_t rc =

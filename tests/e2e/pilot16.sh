@@ -92,6 +92,14 @@ expect_output "default environment" "$work/out" "$work/env.expected"
 [ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
 grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"
 
+# Standard output past the file-size limit: the report of a library that
+# did not load cannot be written, and pilot16 goes on (it is not killed by
+# SIGXFSZ) and runs the macro.
+printf 'return 0\n' >"$work/quiet.rexx"
+prlimit --fsize=0:unlimited "$pilot" "$(realpath --relative-to=. "$work/quiet.rexx")" -Lnosuch \
+    >"$work/limited" 2>"$work/err"; status=$?
+[ "$status" = 0 ] || fail "stdout past the file-size limit: exit $status, expected 0"
+
 # A library that loads but is no interpreter: said so, exit 1, the macro
 # never reported missing.
 printf 'say "ran"\n' >"$work/fine.rexx"
