@@ -1,6 +1,7 @@
 // DosWrite on write(2), and the C library's stream calls that write, all
 // with the signals a write can raise held.
 #include <signal.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -118,8 +119,12 @@ int HoldingWriteSignals(Call call) {
 }
 
 // Not retried: a stream whose write failed has dropped what it held, and
-// a second fflush would answer 0 for bytes that never went out.
+// a second fflush would answer 0 for bytes that never went out. A stream
+// that holds nothing makes no write, so it needs no signals held (two
+// system calls saved on every dump).
 int SysFlushStream(FILE *stream) {
+    if (stream != nullptr && __fpending(stream) == 0)
+        return plat::Sys().fflush(stream);
     return HoldingWriteSignals([&] { return plat::Sys().fflush(stream); });
 }
 
