@@ -50,14 +50,30 @@ long StatusField(const char *status, const char *field) {
     return end == at + std::strlen(field) ? -1 : value;
 }
 
-// /proc is ours when its "self" is this process: in a pid namespace whose
-// /proc is still its parent's (unshare -p without a new /proc), every
-// number there names a process of another namespace.
+// /proc is ours when it belongs to the caller's pid namespace. In a pid
+// namespace whose /proc is still its parent's (unshare -p without a new
+// /proc), every number there names a process of the other namespace.
+// Its "self" tells: NSpid lists the caller's pid in each namespace from
+// the one /proc belongs to down to the caller's own, so one number, this
+// pid, means ours. (A pid may be the same number in both namespaces, so
+// "Pid" alone would not do; kernels before 4.1 have no NSpid, and there
+// "Pid" is all there is.)
 bool ProcIsOurs() {
-    char status[1024];
+    char status[2048];
     if (plat::ReadSmallFile("/proc/self/status", status, sizeof status) <= 0)
         return false;
-    return StatusField(status, "\nPid:") == static_cast<long>(plat::Sys().getpid());
+    const long own = static_cast<long>(plat::Sys().getpid());
+    const char *nspid = std::strstr(status, "\nNSpid:");
+    if (nspid == nullptr)
+        return StatusField(status, "\nPid:") == own;
+    char *end = nullptr;
+    const long first = std::strtol(nspid + std::strlen("\nNSpid:"), &end, 10);
+    if (end == nspid + std::strlen("\nNSpid:") || first != own)
+        return false;
+    // Nothing but blanks up to the line's end: no namespace below.
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    return *end == '\n' || *end == '\0';
 }
 
 TaskKind KindOfTask(pid_t task) {
