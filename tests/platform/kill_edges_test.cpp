@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -217,6 +218,85 @@ TEST(KillAtTheEdge, PidNamespaceWithItsParentsProc) {
     if (report.rfind("skip: ", 0) == 0)
         GTEST_SKIP() << report;
     EXPECT_EQ(report, kRefusedAll);
+}
+
+// clone3's arguments up to set_tid (linux/sched.h, kept out for its clash
+// with sched.h).
+struct CloneArgs {
+    std::uint64_t flags, pidfd, childTid, parentTid, exitSignal, stack, stackSize, tls, setTid,
+        setTidSize;
+};
+
+// A child whose pid is the same number in this pid namespace and in its
+// parent, from the top of the pid range down; -1 when none can be made.
+pid_t ForkWithTheSamePidInBoth() {
+    for (pid_t n = 32767; n > 32000; --n) {
+        pid_t tids[2] = {n, n};
+        CloneArgs args{};
+        args.exitSignal = SIGCHLD;
+        args.setTid = reinterpret_cast<std::uintptr_t>(tids);
+        args.setTidSize = 2;
+        const long pid = ::syscall(SYS_clone3, &args, sizeof args);
+        if (pid >= 0)
+            return static_cast<pid_t>(pid);
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+TEST(KillAtTheEdge, PidNamespaceWithItsParentsProcAndOurPidTheSameInBoth) {
+    // The parent's /proc shows "self" as the caller's pid there, which may
+    // be the very number it has in its own namespace: /proc is still not
+    // its namespace's. A second thread whose id is, in the parent's
+    // numbering, a process must not be taken for one.
+    const std::string report = InChild([](int out) {
+        const pid_t outside = getpid();  // a process in the parent's /proc
+        if (unshare(CLONE_NEWPID) != 0) {
+            Report(out, std::string("skip: no pid namespace here: ") + std::strerror(errno));
+            return;
+        }
+        pid_t first = fork();  // pid 1 of the new namespace
+        if (first == 0) {
+            // The next two ids of this namespace: the child, then its
+            // second thread, which gets the number `outside` has there.
+            FILE *last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
+            if (last == nullptr || std::fprintf(last, "%d", outside - 2) < 0 ||
+                std::fclose(last) != 0) {
+                Report(out, "skip: the namespace's next pid cannot be chosen here");
+                _exit(0);
+            }
+            pid_t thread = 0;
+            pid_t child = StartChildWithThread(thread);
+            if (child <= 0 || thread != outside) {
+                Report(out, "skip: the second thread did not get the id chosen");
+                EndedBy(child);
+                _exit(0);
+            }
+            pid_t aimer = ForkWithTheSamePidInBoth();
+            if (aimer == 0) {
+                CountSignals();
+                gPidfdErrno = ENOSYS;
+                plat::Sys().pidfd_open = RefusedPidfd;
+                const APIRET32 rc = DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread));
+                Report(out, "by number " + std::to_string(rc) + ", signals " +
+                                std::to_string(gSignals));
+                _exit(0);
+            }
+            if (aimer < 0) {
+                Report(out, "skip: no pid the same in both namespaces can be had here");
+                EndedBy(child);
+                _exit(0);
+            }
+            waitpid(aimer, nullptr, 0);
+            Report(out, ", ended by " + std::to_string(EndedBy(child)));
+            _exit(0);
+        }
+        waitpid(first, nullptr, 0);
+    });
+    if (report.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "by number 50, signals 0, ended by 9");
 }
 
 }  // namespace
