@@ -19,10 +19,9 @@ export LD_LIBRARY_PATH
 out=$( ulimit -Sn 1024; ulimit -Hn 4096; rexx "$examples/raise_handles.rexx" 100 )
 [ "$out" = "handle limit: 1024 -> 1124" ] || fail "raise_handles: $out"
 
-# drives: C: and a letter mapped to a tmpfs.
-root=$(findmnt -n -o FSTYPE / | tail -n 1)
+# drives: C: and a letter mapped to /dev/shm (a tmpfs on most hosts).
 out=$(OS2_DRIVES="T:=/dev/shm" rexx "$examples/drives.rexx")
-[ "$out" = "C: $root"$'\n'"T: tmpfs" ] || fail "drives: $out"
+[ "$out" = "C: $(fs_type /)"$'\n'"T: $(fs_type /dev/shm)" ] || fail "drives: $out"
 
 # dump_vars: a filtered dump into a file.
 out=$(rexx "$examples/dump_vars.rexx" "$work/vars.lst" customer.)

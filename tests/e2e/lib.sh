@@ -8,6 +8,7 @@
 set -u
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/fs_type.sh"
 
 # A test that looks for its own processes in the 16-bit task list sets
 # own_pid_namespace=1 before it sources this file. That list holds 780

@@ -22,9 +22,11 @@
 
 namespace {
 
-// The file-system type findmnt reports for a path.
+// The file-system type findmnt reports for a path; in a chroot, whose
+// mount table lacks the mount its root lies on, as process 1's table says.
 std::string FindmntType(const char *path) {
-    std::string command = std::string("findmnt -n -o FSTYPE --target ") + path;
+    std::string command = std::string("{ findmnt -n -o FSTYPE --target ") + path +
+                          " | grep . || findmnt --task 1 -n -o FSTYPE --target " + path + "; }";
     FILE *p = popen(command.c_str(), "r");
     if (p == nullptr)
         return {};

@@ -110,6 +110,16 @@ const Entry *Find(const std::vector<Entry> &entries, pid_t pid) {
     return nullptr;
 }
 
+// On a busy machine the 16-bit list's 780 entries are full of lower pids
+// before a test's own process: then it is not looked for there.
+constexpr char kNarrowListFull[] =
+    "the 16-bit list is full here (780 entries of lower pids): this test's own processes "
+    "were not looked for in it";
+bool NoRoomFor(const std::vector<SWENTRY16> &narrow, pid_t pid) {
+    return Find(narrow, pid) == nullptr &&
+           narrow.size() == SwEntriesThatFit<SWBLOCK16>(SwBlockSize<SWBLOCK16>(UINT64_MAX));
+}
+
 TEST_F(SwitchList, ListsStartedProcessesInPidOrder) {
     auto entries = Query<SWBLOCK, SWENTRY>(Query32);
     for (const Child &c : children_) {
@@ -137,15 +147,24 @@ TEST_F(SwitchList, ListsStartedProcessesInPidOrder) {
 
 TEST_F(SwitchList, SixteenBitFormHoldsSixteenBitPids) {
     auto entries = Query<SWBLOCK16, SWENTRY16>(Query16);
+    bool crowded = false;
     for (const Child &c : children_) {
         const SWENTRY16 *e = Find(entries, c.pid);
         if (c.pid > 0xFFFF) {
             EXPECT_EQ(e, nullptr);
             continue;
         }
+        if (NoRoomFor(entries, c.pid)) {
+            crowded = true;
+            continue;
+        }
         ASSERT_NE(e, nullptr);
         EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
     }
+    for (const SWENTRY16 &e : entries)
+        EXPECT_LE(e.swctl.idProcess, 0xFFFFu);
+    if (crowded)
+        GTEST_SKIP() << kNarrowListFull;
 }
 
 TEST_F(SwitchListQuery, FillNeverPassesTheBlock) {
@@ -309,6 +328,7 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
         {"character ending at the cut", {a61 + "\xC3\xA9zz"}, nullptr},
         {"four bytes of command line to each '?'", {manyInvalid}, nullptr},
     };
+    bool crowded = false;
     for (const Case &c : cases) {
         pid_t pid = StartIdle(c.args);
         const std::string shown = c.notAsPs != nullptr ? c.notAsPs : PsArgs(pid);
@@ -316,11 +336,17 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
         EXPECT_EQ(TitleOf(wide, pid), CutToField(shown, 63)) << c.label;
         if (pid <= 0xFFFF) {
             auto narrow = Query<SWBLOCK16, SWENTRY16>(Query16);
-            EXPECT_EQ(TitleOf(narrow, pid), CutToField(shown, 60)) << c.label;
+            if (NoRoomFor(narrow, pid)) {
+                crowded = true;
+            } else {
+                EXPECT_EQ(TitleOf(narrow, pid), CutToField(shown, 60)) << c.label;
+            }
         }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    if (crowded)
+        GTEST_SKIP() << kNarrowListFull;
 }
 
 // A scripted /proc: the first listing (the count query) holds the
@@ -438,14 +464,22 @@ TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {
     for (int i = 0; i < 40; ++i)
         full += " 0";
     EXPECT_EQ(std::string(e->swctl.szSwtitle), full.substr(0, 63));
+    bool crowded = false;
     if (pid <= 0xFFFF) {
         auto narrow = Query<SWBLOCK16, SWENTRY16>(Query16);
         const SWENTRY16 *n = Find(narrow, pid);
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(std::string(n->swctl.szSwtitle), full.substr(0, 60));
+        crowded = NoRoomFor(narrow, pid);
+        if (!crowded) {
+            EXPECT_NE(n, nullptr);
+            if (n != nullptr) {
+                EXPECT_EQ(std::string(n->swctl.szSwtitle), full.substr(0, 60));
+            }
+        }
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    if (crowded)
+        GTEST_SKIP() << kNarrowListFull;
 }
 
 }  // namespace
