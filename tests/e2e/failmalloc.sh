@@ -97,6 +97,11 @@ else
     pids=()
     for k in 1 2 3; do own sleep "$tag$k"; pids+=("$last_owned"); done
     for k in 1 2 3; do await_title "${pids[$((k-1))]}" "sleep $tag$k"; done
+    # A title beyond ASCII makes the list load its UTF-8 locale, once, in
+    # the warm-up call: a process of another test appearing later with one
+    # would otherwise make that one-time load look like a leak.
+    own bash -c 'exec -a "$0" sleep 600' "caf$(printf '\xc3\xa9')"
+    await_title "$last_owned" "caf$(printf '\xc3\xa9') 600"
     run_case tasklist "$tag" "${pids[@]}"
 fi
 [ "$failed" = 0 ] || fail "$lib: an entry failed under a failing heap (above)"
