@@ -83,8 +83,12 @@ TaskKind KindOfTask(pid_t task) {
     std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(task));
     // Tgid is the fourth line; the head of the file holds it.
     char status[1024];
-    if (plat::ReadSmallFile(path, status, sizeof status) <= 0)
+    const ssize_t length = plat::ReadSmallFile(path, status, sizeof status);
+    // Only an open that failed sets errno: an empty file proves nothing.
+    if (length < 0)
         return errno == ENOENT ? TaskKind::Gone : TaskKind::Unknown;
+    if (length == 0)
+        return TaskKind::Unknown;
     const long group = StatusField(status, "\nTgid:");
     if (group <= 0)
         return TaskKind::Unknown;

@@ -106,6 +106,33 @@ INSTANTIATE_TEST_SUITE_P(
         PidfdRefusal{"EAGAIN", EAGAIN, ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED}),
     CaseName());
 
+// A task's status file that reads empty proves nothing, whatever errno a
+// call before left behind: refused as unprovable, not as no process.
+int EmptyTaskStatus(const char *path, int flags) {
+    if (std::strcmp(path, "/proc/self/status") == 0 || std::strstr(path, "/status") == nullptr)
+        return ::open(path, flags);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    close(ends[1]);
+    errno = ENOENT;  // left over, as a failed call before would leave it
+    return ends[0];
+}
+
+TEST(KillByNumber, AnEmptyStatusIsNoProof) {
+    pid_t thread = 0;
+    pid_t child = StartChildWithThread(thread);
+    ASSERT_GT(child, 0);
+    CountSignals();
+    gPidfdErrno = ENOSYS;
+    plat::Sys().pidfd_open = RefusedPidfd;
+    plat::Sys().open = EmptyTaskStatus;
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child)), ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(gSignals, 0);
+    plat::ResetSys();
+    EXPECT_EQ(EndedBy(child), SIGKILL);
+}
+
 // ---- Real hosts at their edges, each made in a child of its own ------------
 
 // Runs body in a forked child (which may change its namespaces and limits
