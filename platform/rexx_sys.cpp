@@ -100,7 +100,8 @@ const char *LoadInterpreter(const char *library) {
     }
     // Any library loads; only one with the SAA entries is an interpreter
     // that REXXSAA and the function libraries can reach.
-    for (const char *entry : {"RexxStart", "RexxVariablePool", "RexxAllocateMemory"}) {
+    static constexpr const char *kEntries[] = {"RexxStart", "RexxVariablePool", "RexxAllocateMemory"};
+    for (const char *entry : kEntries) {
         if (plat::Sys().dlsym(handle, entry) != nullptr)
             continue;
         static char message[512];
