@@ -268,10 +268,11 @@ TEST_F(FSAttach, TheMountAFileWouldLandOnUnderStackedAndCoveringMounts) {
 // Inside a chroot into a plain directory, with /proc mounted there, the
 // chroot's mount table lists nothing that holds its root: the root still
 // gets the answer its directory gets outside, from pid 1's table or from
-// the magic number.
+// the magic number. Each case shuts the other route, so that only its own
+// can answer.
 struct ChrootRoute {
     const char *label;
-    bool initsTable;  // pid 1's mount table readable
+    bool initsTable;  // pid 1's mount table readable; else statfs is
 };
 
 class FSAttachInChroot : public ::testing::TestWithParam<ChrootRoute> {
@@ -282,6 +283,48 @@ protected:
     }
 };
 
+int Refused() {
+    errno = EACCES;
+    return -1;
+}
+
+void Report(int end, const std::string &answer) {
+    _exit(write(end, answer.data(), answer.size()) >= 0 ? 0 : 1);
+}
+
+// Runs in a forked child and reports C:'s answer, or "skip". Mount ids
+// are new in a new mount namespace, so the pid 1 whose table is read must
+// share it, as init shares a chroot's on a real system: a pid namespace
+// of our own gives one, which stays outside the chroot while its child
+// goes in.
+void ReportFromChroot(const char *dir, const std::string &proc, bool initsTable, int end) {
+    if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        Report(end, "skip");
+    const pid_t init = fork();
+    if (init != 0) {
+        waitpid(init, nullptr, 0);
+        _exit(0);
+    }
+    // pid 1 from here on: the /proc mounted now is its namespace's.
+    if (mount("proc", proc.c_str(), "proc", 0, nullptr) != 0)
+        Report(end, "skip");
+    const pid_t inside = fork();
+    if (inside != 0) {
+        waitpid(inside, nullptr, 0);
+        _exit(0);
+    }
+    if (chroot(dir) != 0 || chdir("/") != 0)
+        Report(end, "skip");
+    if (initsTable)
+        plat::Sys().statfs = [](const char *, struct statfs *) { return Refused(); };
+    else
+        plat::Sys().open = [](const char *path, int flags) {
+            return std::strcmp(path, "/proc/1/mountinfo") == 0 ? Refused() : ::open(path, flags);
+        };
+    Report(end, FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:"));
+}
+
 TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {
     char dir[] = "/tmp/fsattach-chroot-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -291,35 +334,16 @@ TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {
     const std::string outside = FSAttach::Query32("D:");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    const bool initsTable = GetParam().initsTable;
     pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        std::string answer;
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("proc", proc.c_str(), "proc", 0, nullptr) != 0 || chroot(dir) != 0 ||
-            chdir("/") != 0) {
-            answer = "skip";
-        } else {
-            if (!initsTable)
-                plat::Sys().open = [](const char *path, int flags) {
-                    if (std::strcmp(path, "/proc/1/mountinfo") == 0) {
-                        errno = EACCES;
-                        return -1;
-                    }
-                    return ::open(path, flags);
-                };
-            answer = FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:");
-        }
-        _exit(write(ends[1], answer.data(), answer.size()) >= 0 ? 0 : 1);
+        ReportFromChroot(dir, proc, GetParam().initsTable, ends[1]);
     }
     const std::string inside = ReadChildReport(ends, child);
-    umount2(proc.c_str(), MNT_DETACH);
     rmdir(proc.c_str());
     rmdir(dir);
     if (inside == "skip")
-        GTEST_SKIP() << "no private mount namespace or chroot here";
+        GTEST_SKIP() << "no private mount and pid namespaces or chroot here";
     EXPECT_EQ(inside, outside + "/" + outside);
 }
 
