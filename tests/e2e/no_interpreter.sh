@@ -50,6 +50,6 @@ if [ -n "${OOREXX:-}" ]; then
     oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd)
     interpreter_loaded ooRexx "$oorexx_lib/librexx.so" "$oorexx_lib"
 else
-    echo "ooRexx not installed: its part skipped (runs in CI)"
+    skipped="ooRexx not installed: its part was not run (it runs in CI)"
 fi
 exit 0
