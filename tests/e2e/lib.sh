@@ -61,11 +61,16 @@ esac
 # ooRexx.
 search_path() { echo "${LIBDIR:-$BUILD/lib}${oorexx_lib:+:$oorexx_lib}"; }
 
+# The function libraries the build makes, as CMake lists them
+# (WREN_MODULES, set by CTest).
+read -ra modules <<<"${WREN_MODULES:-}"
+[ ${#modules[@]} -gt 0 ] || fail "WREN_MODULES names no module: run the test through CTest"
+
 # module_links DIR: each library of DIR is there under its upper-case
 # module name too, as a link to the one file (no second copy).
 module_links() {
     local module target
-    for module in wren16 wren32 heron16 wrenload; do
+    for module in "${modules[@]}"; do
         target=$(readlink "$1/lib${module^^}.so") || fail "$1: lib${module^^}.so is no link"
         [ "$target" = "lib$module.so" ] || fail "$1: lib${module^^}.so links to $target"
         [ -f "$1/lib$module.so" ] || fail "$1: no lib$module.so"
