@@ -96,7 +96,7 @@ inline constexpr std::uint8_t SWL_JUMPABLE = 0x02;
 // ---- File-system attachment answers --------------------------------------
 // Both are variable-length; these records name the fields of the fixed
 // head, for their offsets. Nothing overlays them on a buffer: the answers
-// are written and read field by field (fsqbuffer.h).
+// are copied in and out, never read in place (fsqbuffer.h).
 
 inline constexpr std::uint16_t FSAT_LOCALDRV = 3;
 inline constexpr std::uint16_t FSAT_REMOTEDRV = 4;
