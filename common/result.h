@@ -1,8 +1,9 @@
 // The REXX result frame of the exported functions: text in the
 // interpreter's result buffer, its length the count of characters before
-// the first zero byte. Shared by the function libraries and heron16, and
-// independent of a build's profile. A buffer smaller than the longest
-// result is never written: a fresh one comes from the interpreter.
+// the first zero byte. Shared by the function libraries, heron16 and
+// wrenload, and independent of a build's profile. A buffer smaller than
+// the longest result is never written: a fresh one comes from the
+// interpreter.
 #pragma once
 
 #include <algorithm>

@@ -94,8 +94,9 @@ inline constexpr std::uint8_t SWL_VISIBLE = 0x04;
 inline constexpr std::uint8_t SWL_JUMPABLE = 0x02;
 
 // ---- File-system attachment answers --------------------------------------
-// Both are variable-length; these records describe the fixed head and are
-// what the callers overlay on their 140-byte buffers.
+// Both are variable-length; these records name the fields of the fixed
+// head, for their offsets. Nothing overlays them on a buffer: the answers
+// are copied in and out, never read in place (fsqbuffer.h).
 
 inline constexpr std::uint16_t FSAT_LOCALDRV = 3;
 inline constexpr std::uint16_t FSAT_REMOTEDRV = 4;
@@ -136,8 +137,9 @@ APIRET16 Dos16SetMaxFH(std::uint16_t cFH);
 // Changes the handle limit by *pcbReqCount (0 changes nothing), never
 // below the open descriptors, stopping at the hard limit where it may not
 // be raised; stores the limit now in force in *pcbCurMaxFH, also on
-// failure. Atomic against other threads. 87: a null count or the limit
-// unreadable; 8/87 as DosSetMaxFH when the kernel refuses the value.
+// failure. Atomic against other threads that call it through the same
+// library: each library keeps its own lock. 87: a null count or the
+// limit unreadable; 8/87 as DosSetMaxFH when the kernel refuses the value.
 APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH);
 
 // Sends SIGTERM to process pid, and to nothing else: never to a process

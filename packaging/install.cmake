@@ -1,6 +1,6 @@
 # Installing. The Debian package is made from these same rules by
 # packaging/make-deb.sh.
-install(TARGETS wren16 wren32 heron16 wrenload LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS ${WREN_MODULES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The upper-case module names (see WREN_MODULE_LINKS): installed as the
 # links they are in build/lib.
 install(FILES ${WREN_MODULE_LINKS} DESTINATION ${CMAKE_INSTALL_LIBDIR})

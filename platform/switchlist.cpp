@@ -81,7 +81,8 @@ locale_t Utf8Locale() {
 
 // Unicode's format characters (category Cf): invisible, and some of them
 // reorder the text around them. The C library calls them printable; they
-// are shown as '?' all the same.
+// are shown as '?' all the same. The table is Unicode 15.0.0's (its
+// UnicodeData.txt).
 bool IsFormatCharacter(wchar_t c) {
     static constexpr struct {
         wchar_t first, last;

@@ -15,7 +15,7 @@ for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16
          share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-for lib in wren16 wren32 heron16 wrenload; do
+for lib in "${modules[@]}"; do
     readelf -d "$prefix/lib/$arch/lib$lib.so" | grep -q "SONAME.*\[lib$lib.so\]" ||
         fail "lib$lib.so: the SONAME is not the module name"
 done
