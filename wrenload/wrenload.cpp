@@ -5,6 +5,8 @@
 //
 //   call RxFuncAdd 'WRENLOADFUNCS', 'wrenload', 'WRENLOADFUNCS'
 //   call WRENLOADFUNCS
+#include <atomic>
+
 #include "result.h"
 #include "rexx_iface.h"
 
@@ -23,6 +25,26 @@ constexpr Registration kFunctions[] = {
     {"RXKILLPROCESS", "wren32"}, {"REXXDUMP", "heron16"},
 };
 
+constexpr std::size_t kCount = sizeof kFunctions / sizeof kFunctions[0];
+
+// How many registrations of each name WRENLOADFUNCS made, which are all
+// WRENDROPFUNCS may undo: a name the macro had registered itself (from
+// wren16, say) is the macro's, and stays. Kept where the interpreter keeps
+// its table: Regina's is a thread's own, ooRexx's the process's.
+std::atomic<unsigned> gProcessMade[kCount];
+thread_local std::atomic<unsigned> tThreadMade[kCount];
+
+std::atomic<unsigned> *Made(bool perThread) { return perThread ? tThreadMade : gProcessMade; }
+
+// Whether this answer to WRENLOADFUNCS's registration is one more that its
+// drop must undo. ooRexx counts every registration of a name by the
+// process, a repeated one too, though it answers that as already defined;
+// so a repeat of one of ours counts, a name first registered by the macro
+// does not.
+bool Counts(APIRET rc, bool perThread, unsigned madeBefore) {
+    return rc == RXFUNC_OK || (rc == RXFUNC_DEFINED && !perThread && madeBefore > 0);
+}
+
 // The interpreter's answer for a name: a name already registered counts as
 // registered, one not registered as dropped, so that loading or dropping
 // twice is no failure.
@@ -38,8 +60,14 @@ WREN_ENTRY(WRENLOADFUNCS) {
     (void)ac;
     (void)av;
     APIRET first = RXFUNC_OK;
-    for (const Registration &r : kFunctions) {
+    const bool perThread = RexxFunctionsPerThread();
+    std::atomic<unsigned> *made = Made(perThread);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const Registration &r = kFunctions[i];
+        const unsigned madeBefore = made[i].load(std::memory_order_relaxed);
         const APIRET rc = RexxFunctionRegister(r.function, r.module, r.function);
+        if (Counts(rc, perThread, madeBefore))
+            made[i].fetch_add(1, std::memory_order_relaxed);
         if (!Done(rc, RXFUNC_DEFINED) && first == RXFUNC_OK)
             first = rc;
     }
@@ -51,10 +79,14 @@ WREN_ENTRY(WRENDROPFUNCS) {
     (void)ac;
     (void)av;
     APIRET first = RXFUNC_OK;
-    for (const Registration &r : kFunctions) {
-        const APIRET rc = RexxFunctionDrop(r.function);
-        if (!Done(rc, RXFUNC_NOTREG) && first == RXFUNC_OK)
-            first = rc;
+    std::atomic<unsigned> *made = Made(RexxFunctionsPerThread());
+    for (std::size_t i = 0; i < kCount; ++i) {
+        // Taken whole, so that two threads never undo one registration twice.
+        for (unsigned n = made[i].exchange(0, std::memory_order_relaxed); n > 0; --n) {
+            const APIRET rc = RexxFunctionDrop(kFunctions[i].function);
+            if (!Done(rc, RXFUNC_NOTREG) && first == RXFUNC_OK)
+                first = rc;
+        }
     }
     SetOutcome(s, first);
     return 0;

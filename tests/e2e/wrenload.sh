@@ -25,4 +25,11 @@ drop once more: 0
 EOT
 expect_output "wrenload" "$work/out" "$work/expected"
 [ -s "$work/err" ] && fail "standard error: $(cat "$work/err")"
+
+# A name the macro registered itself from another module stays the
+# macro's through a load and a drop, in a process of its own (ooRexx keeps
+# what a process has called callable in it).
+( run_rexx "$work/out" "$work/err" "$SRC/wrenload_own.rexx" ) || fail "exit $?: $(cat "$work/err")"
+printf 'load and drop: 0 0\nRXSETFH kept: 0 87\nRXKILLPROCESS dropped: 1\n' >"$work/expected"
+expect_output "wrenload, a name of the macro's" "$work/out" "$work/expected"
 exit 0
