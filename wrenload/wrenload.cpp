@@ -1,12 +1,14 @@
 // wrenload: registers every function of wren32 and heron16 under its own
 // name in one call, and drops them again, as regutil's SysLoadFuncs and
 // SysDropFuncs do for theirs. The function libraries keep their export
-// tables; this module only names their entries to the interpreter.
+// tables; this module only names their entries to the interpreter, and
+// adds WRENERRORTEXT, which says what the numbers they answer mean.
 //
 //   call RxFuncAdd 'WRENLOADFUNCS', 'wrenload', 'WRENLOADFUNCS'
 //   call WRENLOADFUNCS
 #include <atomic>
 
+#include "errortext.h"
 #include "result.h"
 #include "rexx_iface.h"
 
@@ -17,12 +19,13 @@ struct Registration {
     const char *module;
 };
 
-// wren32's seven, in its export order, and REXXDUMP. The module names are
-// the lower-case ones, which both interpreters find.
+// wren32's seven, in its export order, REXXDUMP, and wrenload's own
+// WRENERRORTEXT. The module names are the lower-case ones, which both
+// interpreters find.
 constexpr Registration kFunctions[] = {
     {"RXWILDCARD", "wren32"}, {"RXQUERYFILESYSTEM", "wren32"}, {"RXSETFH", "wren32"},
     {"RXADDFH", "wren32"},    {"RXTASKLIST", "wren32"},        {"WRENTEST", "wren32"},
-    {"RXKILLPROCESS", "wren32"}, {"REXXDUMP", "heron16"},
+    {"RXKILLPROCESS", "wren32"}, {"REXXDUMP", "heron16"},     {"WRENERRORTEXT", "wrenload"},
 };
 
 constexpr std::size_t kCount = sizeof kFunctions / sizeof kFunctions[0];
@@ -89,5 +92,13 @@ WREN_ENTRY(WRENDROPFUNCS) {
         }
     }
     SetOutcome(s, first);
+    return 0;
+}
+
+// WRENERRORTEXT(n): "NAME: text" for a number the suite answers, "" for
+// any other argument or call.
+WREN_ENTRY(WRENERRORTEXT) {
+    const char *text = ac == 1 ? ErrorTextOf(ArgText(av[0])) : nullptr;
+    SetResultText(s, text != nullptr ? text : "");
     return 0;
 }

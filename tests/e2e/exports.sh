@@ -11,7 +11,7 @@ check wren32 "RXADDFH RXKILLPROCESS RXQUERYFILESYSTEM RXSETFH RXTASKLIST RXWILDC
 if [ -e "$BUILD/lib/libheron16.so" ]; then
     check heron16 "REXXDUMP "
 fi
-check wrenload "WRENDROPFUNCS WRENLOADFUNCS "
+check wrenload "WRENDROPFUNCS WRENERRORTEXT WRENLOADFUNCS "
 readelf -p .wren.description "$BUILD/lib/libwren16.so" | grep -q 'wren16.DLL' \
     || fail "wren16 lacks its description"
 exit 0
