@@ -234,6 +234,10 @@ APIRET32 DosScanEnv(const char *pszName, const char **ppszValue);
 // symbolic links).
 bool SysIsRegularFile(const char *path);
 
+// Not an OS/2 service: whether path names a file of any kind (following
+// symbolic links).
+bool SysFileExists(const char *path);
+
 // The C run-time heap, reached through the platform so that tests can
 // refuse an allocation. Null when it refuses; SysFree(nullptr) does
 // nothing.

@@ -10,7 +10,7 @@ check() {
 check wren16 "RXKILLPROCESS RXQUERYFILESYSTEM RXSETFH RXTASKLIST RXWILDCARD "
 check wren32 "RXADDFH RXKILLPROCESS RXQUERYFILESYSTEM RXSETFH RXTASKLIST RXWILDCARD WRENTEST "
 check heron16 "REXXDUMP "
-check wrenload "WRENDROPFUNCS WRENLOADFUNCS "
+check wrenload "WRENDROPFUNCS WRENERRORTEXT WRENLOADFUNCS "
 readelf -p .wren.description "$BUILD/lib/libwren16.so" | grep -q 'wren16.DLL' \
     || fail "wren16 lacks its description"
 exit 0

@@ -28,7 +28,7 @@ REXXDUMP: returns 0, result [0]
 REXXDUMP: returns 0, result [0]
 REXXDUMP: returns 0, result [0]
 WRENLOADFUNCS: returns 0, result [60]
-WRENDROPFUNCS: returns 0, result [60]
+WRENDROPFUNCS: returns 0, result [0]
 pid $pid
 EOT
 expect_output "no interpreter" "$work/out" "$work/expected"
