@@ -183,11 +183,19 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     char path[kProcPathSize];
     ProcPath(path, pidText, "/stat");
     // The comm is at most 64 bytes: its last ')' and the flags lie in the
-    // head of the file.
+    // head of the file, which the kernel hands out in one read (kernel
+    // threads come this way, one in two processes on a host: a read for
+    // the end of the file would cost each of them a system call more).
     char stat[512];
-    const ssize_t n = plat::ReadSmallFile(path, stat, sizeof stat);
-    if (n < 0)
+    int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
+    if (fd < 0)
         return HasGone(errno) ? Title::LeftOut : Title::Failed;
+    const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
+    const int error = errno;
+    plat::Sys().close(fd);
+    if (n < 0)
+        return HasGone(error) ? Title::LeftOut : Title::Failed;
+    stat[n] = '\0';
     const char *open = std::strchr(stat, '(');
     const char *close = std::strrchr(stat, ')');
     if (open == nullptr || close == nullptr || close < open)
