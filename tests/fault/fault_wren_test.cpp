@@ -121,7 +121,9 @@ TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
 // its entry (no descriptor left, no access) fails the whole list, and so
 // does a /proc that is another pid namespace's.
 TEST_F(Faults, AnEntryThatCannotBeReadFailsTheWholeList) {
-    gGone = getppid();
+    // Process 1, the first the scan reaches: on a busy machine the 16-bit
+    // list is full (780 entries) before it reaches the test's parent.
+    gGone = 1;
     plat::Sys().open = [](const char *path, int flags) {
         if (std::string(path) == "/proc/" + std::to_string(gGone) + "/cmdline") {
             errno = gErrno;
