@@ -42,9 +42,13 @@ install_into() {
 
 # Descriptors inherited from whoever started the test would make handle
 # limits depend on the caller; start every macro with only 0, 1 and 2.
+# The shell expands the glob itself, so "self" is this shell, also in a
+# pid namespace whose /proc is another's (where $BASHPID names another
+# process there).
 close_stray_fds() {
     local fd
-    for fd in $(ls "/proc/$BASHPID/fd"); do
+    for fd in /proc/self/fd/*; do
+        fd=${fd##*/}
         [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
     done
     return 0
@@ -213,7 +217,7 @@ expect_task_lists() {
     [ "$lib" = wren16 ] || return 0
     "${run_wrapper[@]}" "$BUILD/bin/sparrow" ignored arguments >"$work/sparrow" ||
         fail "$name: sparrow exit $?"
-    grep " $marker" "$work/sparrow" >"$work/sparrow.mine"
+    grep -F " $marker" "$work/sparrow" >"$work/sparrow.mine"
     [ "$crowded" = 1 ] && : >"$work/sparrow.mine"
     listed '%05d %s \n' "$@" >"$work/sparrow.expected"
     expect_output "$name: sparrow" "$work/sparrow.mine" "$work/sparrow.expected"
