@@ -16,6 +16,13 @@
 # matters the system calls each made and the instructions it executed
 # (callgrind): they explain a wall time, but a system call costs far more
 # than its few user-space instructions, so they decide nothing alone.
+#
+# A run takes some 2.5 minutes at the default 21 rounds (63 where a goal is
+# close) on a loaded machine; for the figures of RESULTS.md run it on a
+# quiet one with more rounds, under 10 minutes:
+#     BENCH_RUNS=42 bench/run.sh
+# and say the load it ran under (the header records the load average at
+# its start and end).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -48,7 +55,7 @@ if [ "$inside" != --in-namespace ]; then
     generator=()
     [ -f "$build/CMakeCache.txt" ] || generator=(-G Ninja)
     cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$build" -j8 >/dev/null
+    nice cmake --build "$build" -j6 >/dev/null
     # Static, so that its forked children start from next to nothing.
     g++ -O2 -std=c++20 -static "$here/pair.cpp" -o "$build/pair"
     cc -O2 -std=c11 -rdynamic "$here/list32.c" -o "$build/list32"
@@ -221,6 +228,18 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 verdict() {  # verdict RATIO HIGH (RATIO as spread shows it, or a number)
     awk -v r="${1%% *}" -v hi="$2" 'BEGIN {print (r + 0 <= hi + 0) ? "met" : "missed"}'
 }
+# difference_verdict RATIO HIGH: verdict of a ratio of differences, none
+# where a block's figure fell below 0: there the load, not the call, made
+# the difference.
+difference_verdict() {
+    local low=${1#*(}
+    low=${low%%–*}
+    if awk -v l="$low" 'BEGIN {exit !(l + 0 < 0)}'; then
+        echo "not measured: a block below 0, the load was too high"
+    else
+        verdict "$1" "$2"
+    fi
+}
 rows=()
 # line N EXTRA WHAT A B WALL INSTRUCTIONS CALLS PRODUCED GOAL VERDICT, with
 # the ratio to the floor from f.
@@ -287,13 +306,17 @@ listing_level() {
     above=$(kb '$6 - $9')
     f="the floor $fl_kb KB, +$(kb '$8 - $9') KB"
     if [ "$n" = 0 ]; then
-        kb_at0=$s_kb shown_at0=$shown
+        above_at0=$above shown_at0=$shown
         line 8 0 "peak memory of \`sparrow\`, above the do-nothing program's $no_kb KB" "+$above KB ($s_kb KB)" \
             "$ps_kb KB" "$(spread '$6 / $7')" — — "$p_s / $p_ps" "≤ +64 KB" \
             "$(awk -v k="$above" 'BEGIN {print (k <= 64) ? "met" : "missed"}')"
-    elif [ "$n" = 1000 ] && [ -n "${kb_at0:-}" ]; then
+    elif [ "$n" = 1000 ] && [ -n "${above_at0:-}" ]; then
+        # From the figures above the do-nothing program, each taken round
+        # by round: a peak moves by 64 KB with where the C library's pages
+        # fall (the kernel maps 16 pages around each fault), which the
+        # program beside it in the same round shares more often than not.
         local per
-        per=$(awk -v a="$s_kb" -v b="$kb_at0" -v x="$shown" -v y="$shown_at0" \
+        per=$(awk -v a="$above" -v b="$above_at0" -v x="$shown" -v y="$shown_at0" \
             'BEGIN {printf "%.3f", (a - b) / (x - y)}')
         line 8 1000 "peak memory of \`sparrow\` (16-bit list: $shown of $total), above the do-nothing program's $no_kb KB" \
             "+$above KB ($s_kb KB)" "$ps_kb KB" "$(spread '$6 / $7')" — — "$p_s / $p_ps" \
@@ -365,7 +388,7 @@ listing_level() {
     line 3 "$n" "one \`RXTASKLIST\` call in a macro less an empty macro ($e_ms ms), at \`ulimit -n 1024\`" \
         "$a ms" "$b ms" "$r" — "$ca / $cb" "$made" \
         "$goal one \`address system '${ps_same[*]}' with output stem\` less the empty macro, the same limit" \
-        "$(verdict "$r" "$high")"
+        "$(difference_verdict "$r" "$high")"
     f=—
     prefix=()
 }
