@@ -190,6 +190,8 @@ block_stats() {
 spread() { block_stats "$1" | awk '{printf "%.3f (%.3f–%.3f)", $1, $2, $3}'; }
 # ms EXPR / kb EXPR: the median of the block medians, as a time or a size.
 ms() { block_stats "$1" | awk '{printf "%.2f", $1}'; }
+# signed KB: "+12", "-4".
+signed() { awk -v k="$1" 'BEGIN {printf "%+d", k}'; }
 kb() { block_stats "$1" | awk '{printf "%.0f", $1}'; }
 # compare [-i] NAMES A... -- B...: runs A and B in pairs and sets a and b
 # (ms), r (wall ratio, with its spread), ka and kb (peak KB), ca and cb
@@ -304,10 +306,10 @@ listing_level() {
     # and for each entry, from the slope between 0 and 1,000 extra.
     local above
     above=$(kb '$6 - $9')
-    f="the floor $fl_kb KB, +$(kb '$8 - $9') KB"
+    f="the floor $fl_kb KB, $(signed "$(kb '$8 - $9')") KB"
     if [ "$n" = 0 ]; then
         above_at0=$above shown_at0=$shown
-        line 8 0 "peak memory of \`sparrow\`, above the do-nothing program's $no_kb KB" "+$above KB ($s_kb KB)" \
+        line 8 0 "peak memory of \`sparrow\`, above the do-nothing program's $no_kb KB" "$(signed "$above") KB ($s_kb KB)" \
             "$ps_kb KB" "$(spread '$6 / $7')" — — "$p_s / $p_ps" "≤ +64 KB" \
             "$(awk -v k="$above" 'BEGIN {print (k <= 64) ? "met" : "missed"}')"
     elif [ "$n" = 1000 ] && [ -n "${above_at0:-}" ]; then
@@ -319,7 +321,7 @@ listing_level() {
         per=$(awk -v a="$above" -v b="$above_at0" -v x="$shown" -v y="$shown_at0" \
             'BEGIN {printf "%.3f", (a - b) / (x - y)}')
         line 8 1000 "peak memory of \`sparrow\` (16-bit list: $shown of $total), above the do-nothing program's $no_kb KB" \
-            "+$above KB ($s_kb KB)" "$ps_kb KB" "$(spread '$6 / $7')" — — "$p_s / $p_ps" \
+            "$(signed "$above") KB ($s_kb KB)" "$ps_kb KB" "$(spread '$6 / $7')" — — "$p_s / $p_ps" \
             "≤ 0.2 KB an entry: here $per KB (0 to 1,000 extra)" \
             "$(awk -v k="$per" 'BEGIN {print (k <= 0.2) ? "met" : "missed"}')"
     fi
