@@ -56,6 +56,7 @@ constexpr SysCalls kRealCalls = {
     .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
     .read = ::read, .write = ::write, .close = ::close,
     .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
+    .raiseSignal = ::raise,
     .fflush = std::fflush, .fclose = std::fclose, .vfprintf = std::vfprintf,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,

@@ -43,6 +43,8 @@ struct SysCalls {
     int (*signalMask)(int how, const sigset_t *set, sigset_t *previous);
     int (*sigpending)(sigset_t *set);
     int (*sigtimedwait)(const sigset_t *set, siginfo_t *info, const struct timespec *timeout);
+    // Raising a signal at this thread (raise).
+    int (*raiseSignal)(int sig);
     // The C library's stream calls that write.
     int (*fflush)(FILE *stream);
     int (*fclose)(FILE *stream);
