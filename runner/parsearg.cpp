@@ -183,7 +183,7 @@ void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const ch
         return;
     char *templateCopy = CopyString(format_string);
     if (templateCopy == nullptr) {
-        std::printf("%s", kAllocError);
+        SysPrintStream(stdout, "%s", kAllocError);
         return;
     }
     char *envValue = nullptr;
@@ -191,7 +191,7 @@ void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const ch
         if (const char *value = nullptr; DosScanEnv(env_var, &value) == NO_ERROR) {
             envValue = KeepEnvCopy(value);
             if (envValue == nullptr) {
-                std::printf("%s", kAllocError);
+                SysPrintStream(stdout, "%s", kAllocError);
                 SysFree(templateCopy);
                 return;
             }
@@ -203,7 +203,7 @@ void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const ch
     const bool read = ReadTemplate(templateCopy, delimiters, destinations, &head);
     va_end(destinations);
     if (!read) {
-        std::printf("%s", kAllocError);
+        SysPrintStream(stdout, "%s", kAllocError);
         SysFree(templateCopy);
         return;
     }

@@ -47,7 +47,7 @@ WREN_ROUTINE(RxTaskList) {
     SHVBLOCK request{};  // value-initialised: no field is left indeterminate
     SwitchList<SwBlock> list;
     if (!ReadSwitchList(list)) {
-        std::fputs(kSwitchListError, stderr);
+        SysPrintStream(stderr, "%s", kSwitchListError);
         SetResultSigned(s, 0);
         return 0;
     }
