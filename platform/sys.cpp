@@ -1,6 +1,7 @@
 #include "sys.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -61,6 +62,7 @@ constexpr SysCalls kRealCalls = {
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
     .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,
+    .dlclose = ::dlclose, .dl_iterate_phdr = ::dl_iterate_phdr,
     .malloc = std::malloc, .realloc = std::realloc, .free = std::free,
 };
 

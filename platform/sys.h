@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,6 +57,9 @@ struct SysCalls {
     void *(*dlopen)(const char *file, int mode);
     char *(*dlerror)();
     void *(*dlsym)(void *handle, const char *symbol);
+    int (*dlclose)(void *handle);
+    int (*dl_iterate_phdr)(int (*callback)(struct dl_phdr_info *info, std::size_t size, void *data),
+                           void *data);
     void *(*malloc)(std::size_t size);
     void *(*realloc)(void *block, std::size_t size);
     void (*free)(void *block);

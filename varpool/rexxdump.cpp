@@ -250,13 +250,21 @@ void PutSummary(LineWriter &out, std::int32_t count) {
     out.EndLine();
 }
 
-std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
+// The number of variables written; none (the empty result) when there
+// was no pool to read, so that a program tells "nothing to read" from
+// "nothing matched".
+struct DumpResult {
+    bool poolRead;
+    std::uint32_t count;
+};
+
+DumpResult Dump(std::int16_t ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
     // Memory runs out before any line is written: the message, no lines.
     if (!buffer || !ReadArguments(ac, av, o)) {
         SysPrintStream(stderr, "%s", kMemoryError);
-        return 0;
+        return {true, 0};
     }
     // The pool is asked first: with none (no macro running) there is
     // nothing to dump, so nothing is written and no file is opened, which
@@ -265,10 +273,10 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     SHVBLOCK block{};
     const Reply first = FetchNext(block, namebuf, buffer.get());
     if (!first.answered)
-        return 0;
+        return {false, 0};
     if (!OpenDestination(o)) {
         SysPrintStream(stderr, "%s", kMemoryError);
-        return 0;
+        return {true, 0};
     }
     LineWriter out(o.out);
     const std::int32_t count = WalkPool(block, namebuf, buffer.get(), first, out, o);
@@ -282,12 +290,16 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     // Only the lines that reached the file count; the summary line is no
     // variable.
     const auto written = static_cast<std::int32_t>(out.linesWritten());
-    return static_cast<std::uint32_t>(written < count ? written : count);
+    return {true, static_cast<std::uint32_t>(written < count ? written : count)};
 }
 
 }  // namespace
 
 WREN_ENTRY(REXXDUMP) {
-    SetResultUnsigned(s, Dump(static_cast<std::int16_t>(ac), av));
+    const DumpResult dump = Dump(static_cast<std::int16_t>(ac), av);
+    if (dump.poolRead)
+        SetResultUnsigned(s, dump.count);
+    else
+        SetResultText(s, "");
     return 0;
 }

@@ -162,7 +162,7 @@ TEST(DumpFailures, APoolThatAnswersNothingEndsTheWalk) {
     fake::S().poolUnavailable = true;
     Dump d = RunDump({"-NOH"});
     EXPECT_EQ(d.out, "");
-    EXPECT_EQ(d.r.text, "0");
+    EXPECT_EQ(d.r.text, "");
     EXPECT_EQ(fake::S().poolRequests, 1);
     Pool({{"A", "1"}, {"B", "2", RXSHV_BADF}, {"C", "3"}});
     d = RunDump({"-NOH"});
@@ -455,7 +455,8 @@ TEST_F(DumpFile, NoPoolOpensAndWritesNothing) {
         const std::string shown = args.empty() ? "no arguments" : *args.back();
         EXPECT_EQ(d.out, "") << shown;
         EXPECT_EQ(d.err, "") << shown;
-        EXPECT_EQ(d.r.text, "0") << shown;
+        // Not "0": nothing was read, not nothing matched.
+        EXPECT_EQ(d.r.text, "") << shown;
         EXPECT_EQ(Read(), "data the dump must keep\n") << shown;
         EXPECT_EQ(fake::S().poolRequests, 1) << shown;
     }
