@@ -19,6 +19,11 @@ constexpr std::uint32_t kValueBufferSize = 65512;
 constexpr std::uint32_t kNameCapacity = 250;
 constexpr std::uint32_t kMaxRequests = 500;  // replies looked at
 constexpr std::int32_t kMaxWritten = 100;    // the walk stops once past this: 101 lines
+// The longest line: a name and a value of every character shown at its
+// longest, " = \"" and "\"\n", and the word that rendering stores past
+// its end.
+constexpr std::size_t kLongestLine =
+    kLongestShown * (kNameCapacity + kValueBufferSize) + 6 + sizeof(std::uint64_t);
 
 const char kMemoryError[] = "***REXXDUMP: Memory allocation error, no value received\n";
 const char kOpenError[] = "***REXXDUMP: Error opening REXXfile, file=%s\n";
@@ -278,14 +283,16 @@ DumpResult Dump(std::int16_t ac, PRXSTRING av) {
         SysPrintStream(stderr, "%s", kMemoryError);
         return {true, 0};
     }
-    LineWriter out(o.out);
+    LineWriter out(o.out, kLongestLine);
     const std::int32_t count = WalkPool(block, namebuf, buffer.get(), first, out, o);
     if (!o.noSummary && !out.failed())
         PutSummary(out, count);
     bool failed = !out.Flush();
     if (o.toFile && SysCloseStream(o.out) != 0)
         failed = true;
-    if (failed)
+    if (out.outOfMemory())
+        SysPrintStream(stderr, "%s", kMemoryError);
+    else if (failed)
         ReportWriteError(o);
     // Only the lines that reached the file count; the summary line is no
     // variable.
