@@ -43,6 +43,10 @@ static std::uint32_t GetPID() {
     const APIRET32 rc = DosGetInfoBlocks(&threadBlock, &processBlock);
     if (rc != NO_ERROR || processBlock == nullptr) {
         SysPrintStream(stdout, "DosGetInfoBlocks error: return code = %ld", static_cast<long>(rc));
+        // Written now, with the write signals held: left in the buffer it
+        // would go out with the interpreter's next write or at its exit,
+        // unheld.
+        SysFlushStream(stdout);
         return 0;
     }
     return processBlock->pib_ulpid;
