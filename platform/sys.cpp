@@ -1,6 +1,7 @@
 #include "sys.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -56,10 +57,12 @@ constexpr SysCalls kRealCalls = {
     .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
     .read = ::read, .write = ::write, .close = ::close,
     .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
+    .raiseSignal = ::raise,
     .fflush = std::fflush, .fclose = std::fclose, .vfprintf = std::vfprintf,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
     .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,
+    .dlclose = ::dlclose, .dl_iterate_phdr = ::dl_iterate_phdr,
     .malloc = std::malloc, .realloc = std::realloc, .free = std::free,
 };
 

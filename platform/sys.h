@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,6 +43,8 @@ struct SysCalls {
     int (*signalMask)(int how, const sigset_t *set, sigset_t *previous);
     int (*sigpending)(sigset_t *set);
     int (*sigtimedwait)(const sigset_t *set, siginfo_t *info, const struct timespec *timeout);
+    // Raising a signal at this thread (raise).
+    int (*raiseSignal)(int sig);
     // The C library's stream calls that write.
     int (*fflush)(FILE *stream);
     int (*fclose)(FILE *stream);
@@ -53,6 +56,9 @@ struct SysCalls {
     void *(*dlopen)(const char *file, int mode);
     char *(*dlerror)();
     void *(*dlsym)(void *handle, const char *symbol);
+    int (*dlclose)(void *handle);
+    int (*dl_iterate_phdr)(int (*callback)(struct dl_phdr_info *info, std::size_t size, void *data),
+                           void *data);
     void *(*malloc)(std::size_t size);
     void *(*realloc)(void *block, std::size_t size);
     void (*free)(void *block);

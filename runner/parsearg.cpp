@@ -188,7 +188,7 @@ void ParseArguments(OperandRule isOperand, std::int16_t *argc, char **argv, std:
         return;
     char *templateCopy = CopyString(formatString);
     if (templateCopy == nullptr) {
-        std::printf("%s", kAllocError);
+        SysPrintStream(stdout, "%s", kAllocError);
         return;
     }
     char *envValue = nullptr;
@@ -196,7 +196,7 @@ void ParseArguments(OperandRule isOperand, std::int16_t *argc, char **argv, std:
         if (const char *value = nullptr; DosScanEnv(envVar, &value) == NO_ERROR) {
             envValue = KeepEnvCopy(value);
             if (envValue == nullptr) {
-                std::printf("%s", kAllocError);
+                SysPrintStream(stdout, "%s", kAllocError);
                 SysFree(templateCopy);
                 return;
             }
@@ -204,7 +204,7 @@ void ParseArguments(OperandRule isOperand, std::int16_t *argc, char **argv, std:
     }
     Cmdline_Item *head = nullptr;
     if (!ReadTemplate(templateCopy, delimiters, destinations, &head)) {
-        std::printf("%s", kAllocError);
+        SysPrintStream(stdout, "%s", kAllocError);
         SysFree(templateCopy);
         return;
     }

@@ -2,7 +2,8 @@
 # The libraries name no interpreter among their dependencies, and in a
 # process that holds none they answer as for a failed service. REXXDUMP
 # with no macro running, also where an interpreter's library is loaded,
-# writes nothing and leaves the file named with -F: as it was.
+# writes nothing, answers the empty string (nothing was read, which is
+# not "nothing matched") and leaves the file named with -F: as it was.
 source "$(dirname "$0")/lib.sh"
 for lib in "${modules[@]}"; do
     needed=$(readelf -d "$BUILD/lib/lib$lib.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
@@ -24,9 +25,9 @@ cat >"$work/expected" <<EOT
 WRENTEST: returns 0, result [$pid]
 RXWILDCARD: returns 0, result []
 RXADDFH: returns 0, result []
-REXXDUMP: returns 0, result [0]
-REXXDUMP: returns 0, result [0]
-REXXDUMP: returns 0, result [0]
+REXXDUMP: returns 0, result []
+REXXDUMP: returns 0, result []
+REXXDUMP: returns 0, result []
 WRENLOADFUNCS: returns 0, result [60]
 WRENDROPFUNCS: returns 0, result [0]
 pid $pid
@@ -39,7 +40,7 @@ interpreter_loaded() {
     put_data
     LD_LIBRARY_PATH=${3:-} "$BUILD/bin/no_interpreter" "$BUILD/lib" "$data" "$2" >"$work/out" 2>&1 ||
         fail "no_interpreter with $1: exit $?: $(cat "$work/out")"
-    printf 'REXXDUMP: returns 0, result [0]\n%.0s' 1 2 3 >"$work/expected"
+    printf 'REXXDUMP: returns 0, result []\n%.0s' 1 2 3 >"$work/expected"
     expect_output "$1 loaded, no macro" "$work/out" "$work/expected"
     expect_data_kept "$1 loaded, no macro"
 }

@@ -244,6 +244,8 @@ static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
     if (fake::S().poolUnavailable)
         return RXSHV_NOAVL;  // and the block untouched
     if (block->shvcode == RXSHV_SYSET) {
+        if (fake::S().poolAnswersBefore >= 0 && fake::S().poolRequests > fake::S().poolAnswersBefore)
+            return RXSHV_BADN;
         fake::S().poolSets.push_back(
             {std::string(block->shvname.strptr, block->shvname.strlength),
              std::string(block->shvvalue.strptr, block->shvvalue.strlength)});
