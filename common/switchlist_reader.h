@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "os2_services.h"
+#include "text.h"
 
 // What a program writes when the list cannot be read.
 inline constexpr char kSwitchListError[] = "Error in getting switchlist\n";
@@ -53,9 +54,7 @@ auto SwEntryAt(const Block *block, std::size_t i) {
 template <typename Entry, std::size_t N>
 void SwTitle(const Entry &entry, char (&title)[N]) {
     static_assert(N > sizeof entry.swctl.szSwtitle);
-    std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-    std::memcpy(title, entry.swctl.szSwtitle, length);
-    title[length] = '\0';
+    PutTerminated(title, BeforeZero({entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle}));
 }
 
 // A filled block from the heap (SysFree it) and the entries it holds.

@@ -9,10 +9,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 #include "ascii.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "text.h"
 
 namespace {
 
@@ -91,11 +93,8 @@ Failure Classify(const char *candidate, const char *message, const char *name) {
 }
 
 void PutFailName(char *failName, std::uint16_t cb, const char *what, std::size_t length) {
-    if (failName == nullptr || cb == 0)
-        return;
-    const std::size_t n = length < cb ? length : static_cast<std::size_t>(cb - 1);
-    std::memcpy(failName, what, n);
-    failName[n] = '\0';
+    if (failName != nullptr)
+        PutCut(failName, cb, std::string_view(what, length));
 }
 
 // Module handles count the modules loaded; none is ever closed.
