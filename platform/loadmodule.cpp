@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ascii.h"
+#include "heap.h"
 #include "os2_services.h"
 #include "sys.h"
 #include "text.h"
@@ -25,9 +26,6 @@ public:
     explicit Candidates(const char *name)
         : name_(name), length_(std::strlen(name)),
           buffer_(static_cast<char *>(SysAlloc(length_ + sizeof "lib.so"))) {}
-    ~Candidates() { SysFree(buffer_); }
-    Candidates(const Candidates &) = delete;
-    Candidates &operator=(const Candidates &) = delete;
     bool ok() const { return buffer_ != nullptr; }
     // The next file name, or null after the last.
     const char *Next() {
@@ -47,16 +45,17 @@ public:
 private:
     const char *Put(const char *prefix, bool lower, const char *suffix) {
         const std::size_t prefixLength = std::strlen(prefix);
-        std::memcpy(buffer_, prefix, prefixLength);
+        char *out = buffer_.get();
+        std::memcpy(out, prefix, prefixLength);
         for (std::size_t i = 0; i < length_; ++i)
-            buffer_[prefixLength + i] = lower ? AsciiLower(name_[i]) : name_[i];
-        std::strcpy(buffer_ + prefixLength + length_, suffix);
-        return buffer_;
+            out[prefixLength + i] = lower ? AsciiLower(name_[i]) : name_[i];
+        std::strcpy(out + prefixLength + length_, suffix);
+        return out;
     }
 
     const char *name_;
     std::size_t length_;
-    char *buffer_;
+    HeapText buffer_;
     int next_ = 0;
 };
 
