@@ -33,6 +33,9 @@ EOT
 FAKE_SWITCHLIST='1200*' "$sparrow" >"$work/out" || fail "large list: exit $?"
 [ "$(wc -l <"$work/out")" = 780 ] || fail "a 16-bit block holds 780 entries, sparrow printed $(wc -l <"$work/out")"
 [ "$(tail -n 1 "$work/out")" = "00780 prog 780 " ] || fail "last line: $(tail -n 1 "$work/out")"
+# A write that fails ends the output, not the program.
+FAKE_SWITCHLIST='1200*' "$sparrow" >/dev/full 2>"$work/err" || fail "unwritable output: exit $?"
+[ ! -s "$work/err" ] || fail "unwritable output: $(cat "$work/err")"
 
 # pilot16: a parser that runs out of memory leaves every destination null,
 # and the usage text follows; running out while joining is exit 1 (the
