@@ -17,6 +17,7 @@
 #include "empty_args.h"
 #include "os2_services.h"
 #include "zombie.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 #include "sys.h"
 
@@ -73,8 +74,9 @@ std::vector<Entry> Query(std::uint32_t (*query)(Block *, std::size_t)) {
     std::vector<char> block(size);
     std::uint32_t placed = query(reinterpret_cast<Block *>(block.data()), size);
     EXPECT_LE(placed, SwEntriesThatFit<Block>(size));
-    std::vector<Entry> entries(placed);
-    std::memcpy(entries.data(), block.data() + offsetof(Block, aswentry), placed * sizeof(Entry));
+    std::vector<Entry> entries;
+    for (std::uint32_t i = 0; i < placed; ++i)
+        entries.push_back(SwEntryAt(reinterpret_cast<const Block *>(block.data()), i));
     return entries;
 }
 
@@ -544,15 +546,15 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         gReadErrno = c.readErrno;
         std::vector<char> block(SwBlockSize<SWBLOCK>(8));
         SWBLOCK *b = reinterpret_cast<SWBLOCK *>(block.data());
-        b->cswentry = 4242;
+        SetSwCount(b, 4242);
         const std::uint32_t placed = Query32(b, block.size());
         const std::string label = std::string("open ") + std::strerror(c.openErrno) + ", read " +
                                   std::strerror(c.readErrno);
         if (c.listed) {
-            EXPECT_EQ(b->cswentry, placed) << label;
+            EXPECT_EQ(SwCount(b), placed) << label;
         } else {
             EXPECT_EQ(placed, 0u) << label;
-            EXPECT_EQ(b->cswentry, 4242u) << label << ": the count was written";
+            EXPECT_EQ(SwCount(b), 4242u) << label << ": the count was written";
         }
     }
     plat::ResetSys();
