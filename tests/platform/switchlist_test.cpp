@@ -450,6 +450,36 @@ TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
     plat::ResetSys();
 }
 
+// Whatever order the directory lists them in, the entries come in
+// ascending pid, each with its place in the list as its handle.
+template <typename Block>
+void ExpectInPidOrderWithHandles(std::uint32_t (*query)(Block *, std::size_t),
+                                 const std::vector<std::uint32_t> &listed) {
+    gProc = ScriptedProc{};
+    gProc.longLived = listed;
+    gProc.newcomers = 0;
+    std::vector<char> block(SwBlockSize<Block>(listed.size()));
+    auto *b = reinterpret_cast<Block *>(block.data());
+    ASSERT_EQ(query(b, block.size()), listed.size());
+    std::vector<std::uint32_t> sorted = listed;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const auto entry = SwEntryAt(b, i);
+        EXPECT_EQ(entry.swctl.idProcess, sorted[i]) << sizeof(Block) << ", entry " << i;
+        EXPECT_EQ(entry.hswitch, i + 1) << sizeof(Block) << ", entry " << i;
+    }
+}
+
+TEST(SwitchListReader, EntriesInPidOrderWhateverTheDirectorysOrder) {
+    ScriptTheProcDirectory();
+    for (const std::vector<std::uint32_t> &listed :
+         {std::vector<std::uint32_t>{300, 400, 500}, {500, 300, 400}, {400, 500, 300}}) {
+        ExpectInPidOrderWithHandles(Query32, listed);
+        ExpectInPidOrderWithHandles(Query16, listed);
+    }
+    plat::ResetSys();
+}
+
 TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
     // The end of a listing and a failed read look alike but for errno:
     // a list cut short by a failure is reported, not taken as whole.
