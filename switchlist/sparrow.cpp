@@ -8,6 +8,7 @@
 
 #include "decimal.h"
 #include "os2_services.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 
 namespace {

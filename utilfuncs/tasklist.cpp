@@ -5,6 +5,7 @@
 
 #include "decimal.h"
 #include "frame.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 
 using namespace wren;

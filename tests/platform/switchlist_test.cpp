@@ -17,6 +17,7 @@
 #include "empty_args.h"
 #include "os2_services.h"
 #include "zombie.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 #include "sys.h"
 
@@ -73,8 +74,9 @@ std::vector<Entry> Query(std::uint32_t (*query)(Block *, std::size_t)) {
     std::vector<char> block(size);
     std::uint32_t placed = query(reinterpret_cast<Block *>(block.data()), size);
     EXPECT_LE(placed, SwEntriesThatFit<Block>(size));
-    std::vector<Entry> entries(placed);
-    std::memcpy(entries.data(), block.data() + offsetof(Block, aswentry), placed * sizeof(Entry));
+    std::vector<Entry> entries;
+    for (std::uint32_t i = 0; i < placed; ++i)
+        entries.push_back(SwEntryAt(reinterpret_cast<const Block *>(block.data()), i));
     return entries;
 }
 
@@ -448,6 +450,36 @@ TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
     plat::ResetSys();
 }
 
+// Whatever order the directory lists them in, the entries come in
+// ascending pid, each with its place in the list as its handle.
+template <typename Block>
+void ExpectInPidOrderWithHandles(std::uint32_t (*query)(Block *, std::size_t),
+                                 const std::vector<std::uint32_t> &listed) {
+    gProc = ScriptedProc{};
+    gProc.longLived = listed;
+    gProc.newcomers = 0;
+    std::vector<char> block(SwBlockSize<Block>(listed.size()));
+    auto *b = reinterpret_cast<Block *>(block.data());
+    ASSERT_EQ(query(b, block.size()), listed.size());
+    std::vector<std::uint32_t> sorted = listed;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const auto entry = SwEntryAt(b, i);
+        EXPECT_EQ(entry.swctl.idProcess, sorted[i]) << sizeof(Block) << ", entry " << i;
+        EXPECT_EQ(entry.hswitch, i + 1) << sizeof(Block) << ", entry " << i;
+    }
+}
+
+TEST(SwitchListReader, EntriesInPidOrderWhateverTheDirectorysOrder) {
+    ScriptTheProcDirectory();
+    for (const std::vector<std::uint32_t> &listed :
+         {std::vector<std::uint32_t>{300, 400, 500}, {500, 300, 400}, {400, 500, 300}}) {
+        ExpectInPidOrderWithHandles(Query32, listed);
+        ExpectInPidOrderWithHandles(Query16, listed);
+    }
+    plat::ResetSys();
+}
+
 TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
     // The end of a listing and a failed read look alike but for errno:
     // a list cut short by a failure is reported, not taken as whole.
@@ -544,15 +576,15 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         gReadErrno = c.readErrno;
         std::vector<char> block(SwBlockSize<SWBLOCK>(8));
         SWBLOCK *b = reinterpret_cast<SWBLOCK *>(block.data());
-        b->cswentry = 4242;
+        SetSwCount(b, 4242);
         const std::uint32_t placed = Query32(b, block.size());
         const std::string label = std::string("open ") + std::strerror(c.openErrno) + ", read " +
                                   std::strerror(c.readErrno);
         if (c.listed) {
-            EXPECT_EQ(b->cswentry, placed) << label;
+            EXPECT_EQ(SwCount(b), placed) << label;
         } else {
             EXPECT_EQ(placed, 0u) << label;
-            EXPECT_EQ(b->cswentry, 4242u) << label << ": the count was written";
+            EXPECT_EQ(SwCount(b), 4242u) << label << ": the count was written";
         }
     }
     plat::ResetSys();
