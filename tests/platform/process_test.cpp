@@ -9,6 +9,7 @@
 #include <barrier>
 #include <cerrno>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
