@@ -92,6 +92,11 @@ APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
 }
 APIRET RexxFunctionDrop(PCSZ name) { return plat::Rexx().deregisterFunction(name); }
 
+// ooRexx is the interpreter with an object interface besides the SAA one.
+bool RexxFunctionsPerThread() {
+    return plat::Sys().dlsym(RTLD_DEFAULT, "RexxCreateInterpreter") == nullptr;
+}
+
 const char *LoadInterpreter(const char *library) {
     void *handle = plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL);
     if (handle == nullptr) {

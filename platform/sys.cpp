@@ -50,7 +50,7 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
 // the heap.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
-    .kill = ::kill, .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
+    .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
     .getpid = ::getpid, .getppid = ::getppid,
     .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
     .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,

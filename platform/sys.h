@@ -22,7 +22,6 @@ namespace plat {
 struct SysCalls {
     int (*getrlimit)(int resource, struct rlimit *limit);
     int (*setrlimit)(int resource, const struct rlimit *limit);
-    int (*kill)(pid_t pid, int sig);
     // -1 with ENOSYS where the kernel has no pidfds (before Linux 5.3).
     int (*pidfd_open)(pid_t pid, unsigned int flags);
     int (*pidfd_send_signal)(int pidfd, int sig);

@@ -100,6 +100,14 @@ void ReportStartFailure(const char *macro) {
         std::fprintf(stderr, "REXXSAA: macro '%s' not found\n", macro);
 }
 
+// On Linux an absolute path is the natural way to name a macro or hand
+// one a file, and it begins with the switch character '/': one that names
+// an existing file is an operand. "/L" always opens the library list, as
+// it always has, whatever files exist ("/./L..." names such a file).
+bool IsPathOperand(const char *arg) {
+    return arg[0] == '/' && arg[1] != 'L' && SysFileExists(arg);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -115,8 +123,9 @@ int main(int argc, char **argv) {
     char *dlls = nullptr, *me = nullptr, *macro = nullptr;
     char *p[10] = {};
     auto count = static_cast<std::int16_t>(argc);
-    parsearg(&count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me, &macro, &p[0], &p[1],
-             &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9]);
+    parsearg_operands(IsPathOperand, &count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me,
+                      &macro, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8],
+                      &p[9]);
 
     if (macro == nullptr || std::strcmp(macro, "?") == 0)
         Usage(me != nullptr ? me : (argc > 0 && argv[0] != nullptr ? argv[0] : ""));

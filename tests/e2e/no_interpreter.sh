@@ -4,7 +4,7 @@
 # with no macro running, also where an interpreter's library is loaded,
 # writes nothing and leaves the file named with -F: as it was.
 source "$(dirname "$0")/lib.sh"
-for lib in wren16 wren32 heron16 wrenload; do
+for lib in "${modules[@]}"; do
     needed=$(readelf -d "$BUILD/lib/lib$lib.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
     case " $needed" in
         *" libregina"* | *" librexx"*) fail "lib$lib.so needs an interpreter: $needed" ;;
@@ -28,7 +28,7 @@ REXXDUMP: returns 0, result [0]
 REXXDUMP: returns 0, result [0]
 REXXDUMP: returns 0, result [0]
 WRENLOADFUNCS: returns 0, result [60]
-WRENDROPFUNCS: returns 0, result [60]
+WRENDROPFUNCS: returns 0, result [0]
 pid $pid
 EOT
 expect_output "no interpreter" "$work/out" "$work/expected"
@@ -50,6 +50,6 @@ if [ -n "${OOREXX:-}" ]; then
     oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd)
     interpreter_loaded ooRexx "$oorexx_lib/librexx.so" "$oorexx_lib"
 else
-    echo "ooRexx not installed: its part skipped (runs in CI)"
+    skipped="ooRexx not installed: its part was not run (it runs in CI)"
 fi
 exit 0

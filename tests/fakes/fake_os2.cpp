@@ -171,6 +171,11 @@ bool SysIsRegularFile(const char *path) {
     return stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
 }
 
+bool SysFileExists(const char *path) {
+    struct stat answer {};
+    return stat(path, &answer) == 0;
+}
+
 // The list as it is now, counted: a query of its own, which takes its
 // turn in the script like the others.
 std::uint32_t SysCountProcesses(std::uint32_t maxPid) {

@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"-NOHEADER is a pattern", {"-NOHEADER"}, Summary(0), "0"},
         OptionCase{"pattern keeps the pool's name", {"b"}, "B.abc = \"x\"\n" + Summary(1), "1"},
         OptionCase{"pattern with ?", {"A?C"}, "ABC = \"12\"\n" + Summary(1), "1"},
+        OptionCase{"? never stands for a dot", {"B?A"}, Summary(0), "0"},
         OptionCase{"a later pattern replaces", {"a", "t"}, "T = \"a<'09'X>b\"\n" + Summary(1), "1"},
         OptionCase{"exclude", {"-x:sys"},
                    "ABC = \"12\"\nB.abc = \"x\"\nT = \"a<'09'X>b\"\nE = \"\"\n" + Summary(4), "4"},
