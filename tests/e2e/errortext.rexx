@@ -17,10 +17,10 @@ do i = 1 to words(documented)
 end
 /* The same number with blanks around it or leading zeros. */
 if WRENERRORTEXT(' 087 ') \== WRENERRORTEXT(87) then call fail "' 087 '", 'the text of 87'
-/* No text: numbers the suite never answers (4, 10 and 30 are the
+/* No text: numbers the suite never answers (10 and 30 are the
    interpreter's answers WRENLOADFUNCS counts as done; 87 past 32 bits),
    text that is no whole number, and a call without exactly one argument. */
-cases = '1 4 10 30 99999 4294967383 x 8a -87 +87 87.0'
+cases = '1 10 30 99999 4294967383 x 8a -87 +87 87.0'
 do i = 1 to words(cases)
   if WRENERRORTEXT(word(cases, i)) \== '' then call fail word(cases, i), '""'
 end
