@@ -1,5 +1,4 @@
-# Installing. The Debian package is made from these same rules by
-# packaging/make-deb.sh.
+# Installing. The Debian package (debian/) is made from these same rules.
 install(TARGETS wren16 wren32 heron16 wrenload LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The upper-case module names (see WREN_MODULE_LINKS): installed as the
 # links they are in build/lib.

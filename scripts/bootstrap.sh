@@ -13,7 +13,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 oorexx_prefix=/opt/oorexx-5.3.0
 packages=(regina-rexx libregina3-dev g++ make cmake libgtest-dev googletest
           ninja-build util-linux procps binutils strace mandoc dpkg-dev
-          man-db groff-base bsdextrautils)
+          man-db groff-base bsdextrautils debhelper)
 oorexx_tarball=
 while [ $# -gt 0 ]; do
     case $1 in
