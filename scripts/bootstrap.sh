@@ -4,6 +4,7 @@
 # tools the tests use. Does nothing on a machine that has them all.
 #   bootstrap.sh fuzz      adds clang and its fuzzing runtime
 #   bootstrap.sh lintian   adds Debian's package checker
+#   bootstrap.sh package   adds what packaging/make-deb.sh builds with
 #   bootstrap.sh oorexx [TARBALL]
 #                          builds ooRexx 5.3.0 from its source tarball
 #                          (default: ../shared/oorexx/ beside the checkout)
@@ -19,6 +20,7 @@ while [ $# -gt 0 ]; do
     case $1 in
         fuzz) packages+=(clang libclang-rt-dev) ;;
         lintian) packages+=(lintian) ;;
+        package) packages+=(dpkg-dev debhelper) ;;
         oorexx)
             oorexx_tarball=$top/../shared/oorexx/oorexx-5.3.0-src.tar.xz
             if [ $# -gt 1 ] && [ -f "$2" ]; then oorexx_tarball=$2; shift; fi ;;
