@@ -14,13 +14,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 oorexx_prefix=/opt/oorexx-5.3.0
 packages=(regina-rexx libregina3-dev g++ make cmake libgtest-dev googletest
           ninja-build util-linux procps binutils strace mandoc dpkg-dev
-          man-db groff-base bsdextrautils debhelper)
+          man-db groff-base bsdextrautils debhelper build-essential)
 oorexx_tarball=
 while [ $# -gt 0 ]; do
     case $1 in
         fuzz) packages+=(clang libclang-rt-dev) ;;
         lintian) packages+=(lintian) ;;
-        package) packages+=(dpkg-dev debhelper) ;;
+        package) packages+=(dpkg-dev debhelper build-essential) ;;
         oorexx)
             oorexx_tarball=$top/../shared/oorexx/oorexx-5.3.0-src.tar.xz
             if [ $# -gt 1 ] && [ -f "$2" ]; then oorexx_tarball=$2; shift; fi ;;

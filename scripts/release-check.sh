@@ -82,7 +82,8 @@ if [ $cross = no ]; then
 else
     # The README's test command up to its build, for ARCH: its bootstrap
     # for this machine's tools (the tests look for them when configured),
-    # the cross compiler and ARCH's libraries, then its configure step with
+    # the cross compiler and ARCH's C library (Regina's header is the
+    # machine's, see debian/rules), then its configure step with
     # the toolchain file, then its build step.
     step "cross-building the tests, then the package"
     gnu=$(dpkg-architecture -a"$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
@@ -95,7 +96,7 @@ else
         eval "${tests%% && cmake *}"
         apt-get update -q >/dev/null
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-            crossbuild-essential-"$arch" libregina3-dev:"$arch" libgtest-dev:"$arch" >/dev/null
+            crossbuild-essential-"$arch" libc6-dev:"$arch" libgtest-dev:"$arch" >/dev/null
         configure=${tests#* && }; configure=${configure%% && *}
         build=${tests#* && * && }; build=${build%% && *}
         echo "+ $configure -DCMAKE_TOOLCHAIN_FILE=cmake/$gnu.cmake" >&2
