@@ -8,9 +8,10 @@
 #       tarball of it is kept in /var/cache/wren-rexx and unpacked instead
 #       when it is there (delete it to get a fresh one)
 #   root.sh run DIR COMMAND...
-#       COMMAND inside DIR, with /proc, /sys and /dev mounted in a mount
-#       namespace of its own (so nothing stays mounted afterwards) and the
-#       host's resolver, so that apt-get inside reaches the mirror
+#       COMMAND inside DIR, with DIR itself, /proc, /sys and /dev mounted
+#       in a mount namespace of its own (so nothing stays mounted
+#       afterwards) and the host's resolver, so that apt-get inside
+#       reaches the mirror
 set -euo pipefail
 cache=/var/cache/wren-rexx
 
@@ -79,6 +80,9 @@ run_in_root() {
     cp -L /etc/resolv.conf "$dir/etc/resolv.conf"
     unshare --mount --propagation private -- sh -ec '
         dir=$1; shift
+        # The root a mount point of its own, as on a machine, so that
+        # mount namespaces made inside can make their mounts private.
+        mount --bind "$dir" "$dir"
         mount -t proc proc "$dir/proc"
         mount --rbind /sys "$dir/sys"
         mount --rbind /dev "$dir/dev"
