@@ -32,7 +32,14 @@ mirror() {
 
 make_root() {
     local release=$1 dir=$2 arch=${3:-$(dpkg --print-architecture)}
-    local tarball=$cache/root-$release-$arch.tar
+    local tarball=$cache/root-$release-$arch.tar foreign=yes
+    if [ "$arch" = "$(dpkg --print-architecture)" ] ||
+       { [ "$arch" = i386 ] && [ "$(dpkg --print-architecture)" = amd64 ]; }; then
+        foreign=no
+    fi
+    # A root of a foreign architecture runs its programs through the
+    # kernel's binfmt_misc handler for it (qemu-user-static), cached or not.
+    [ $foreign = no ] || foreign_ready "$arch"
     mkdir -p "$dir"
     if [ -f "$tarball" ]; then
         tar -xf "$tarball" -C "$dir"
@@ -41,14 +48,10 @@ make_root() {
     command -v debootstrap >/dev/null ||
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
     local args=(--variant=minbase --arch="$arch")
-    if [ "$arch" = "$(dpkg --print-architecture)" ] ||
-       { [ "$arch" = i386 ] && [ "$(dpkg --print-architecture)" = amd64 ]; }; then
+    if [ $foreign = no ]; then
         debootstrap "${args[@]}" "$release" "$dir" "$(mirror)" >"$dir.log" 2>&1 ||
             { tail -n 20 "$dir.log" >&2; exit 1; }
     else
-        # A foreign architecture: the second stage runs its programs through
-        # the kernel's binfmt_misc handler for it (qemu-user-static).
-        foreign_ready "$arch"
         debootstrap "${args[@]}" --foreign "$release" "$dir" "$(mirror)" >"$dir.log" 2>&1 ||
             { tail -n 20 "$dir.log" >&2; exit 1; }
         chroot "$dir" /debootstrap/debootstrap --second-stage >>"$dir.log" 2>&1 ||
