@@ -96,11 +96,15 @@ else
         eval "${tests%% && cmake *}"
         apt-get update -q >/dev/null
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-            crossbuild-essential-"$arch" libc6-dev:"$arch" libgtest-dev:"$arch" >/dev/null
+            crossbuild-essential-"$arch" libc6-dev:"$arch" libgtest-dev:"$arch" \
+            libregina3:"$arch" >/dev/null
+        # The test programs that stand in for an interpreter link Regina
+        # of ARCH: its library by its file, for want of the -dev package.
+        regina=$(ls /usr/lib/"$gnu"/libregina.so.* | head -n 1)
         configure=${tests#* && }; configure=${configure%% && *}
+        configure="$configure -DCMAKE_TOOLCHAIN_FILE=cmake/$gnu.cmake -DREGINA_LIBRARY=$regina"
         build=${tests#* && * && }; build=${build%% && *}
-        echo "+ $configure -DCMAKE_TOOLCHAIN_FILE=cmake/$gnu.cmake" >&2
-        eval "$configure -DCMAKE_TOOLCHAIN_FILE=cmake/$gnu.cmake"
+        echo "+ $configure" >&2; eval "$configure"
         echo "+ $build" >&2; eval "$build"
         set -- -a "$arch"
         '"$package" sh "$arch" "$gnu" "$tests"
