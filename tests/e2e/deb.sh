@@ -55,6 +55,13 @@ for file in "$work/root/usr/lib/$arch"/lib[a-z]*.so "$work/root/usr/bin"/*; do
         fail "${file#"$work/root"}: no debug data for build id '$id'"
 done
 
+# A page with a table names its preprocessor on its first line ('\" t):
+# man runs tbl only then, and lintian's check of the pages fails without.
+for page in "$work/root/usr/share/man"/man*/*.gz; do
+    [ -L "$page" ] || ! zcat "$page" | grep -q '^\.TS' ||
+        [ "$(zcat "$page" | sed -n 1p)" = "'\\\" t" ] || fail "${page#"$work/root"}: a table but no '\\\" t line"
+done
+
 # Every file carries the changelog's date; no file names the source tree
 # or the build directory.
 date=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M')
