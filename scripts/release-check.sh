@@ -4,8 +4,9 @@
 # machine's), in clean debootstrap roots made by root.sh (run as root):
 #   1. in one root, a clean checkout of HEAD with ../shared beside it: the
 #      README's two commands exactly as written there, the demo and then
-#      the tests (ooRexx built first by scripts/bootstrap.sh oorexx, where
-#      OOREXX=yes, the default on amd64); then the package built by
+#      the tests (lintian installed first, and ooRexx built by
+#      scripts/bootstrap.sh oorexx where OOREXX=yes, the default on amd64,
+#      so that no test skips for want of them); then the package built by
 #      packaging/make-deb.sh, and lintian --pedantic over it and over the
 #      source package;
 #   2. in a second root of the same release and architecture: apt install
@@ -74,6 +75,9 @@ if [ $cross = no ]; then
     step "the README's commands, then the package"
     root run "$build" bash -euc '
         cd /src/wren
+        # What the tests use where it is there: ooRexx, and lintian for
+        # the package test.
+        scripts/bootstrap.sh lintian >/dev/null
         if [ "$1" = yes ]; then scripts/bootstrap.sh oorexx; fi
         echo "+ $2" >&2; eval "$2"
         echo "+ $3" >&2; eval "$3"
