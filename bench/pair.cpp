@@ -1,23 +1,26 @@
-// pair RUNS CPU -- A... -- B...: runs command A and command B in turn,
-// RUNS times each (A B A B ...), on one processor, their output discarded,
-// and prints the median wall time of each in ms, the median of the ratios
-// A/B taken pair by pair, and the peak memory of each in KB:
-//   A-ms B-ms ratio A-KB B-KB
-// Nothing but fork, exec and wait lies inside a timed run.
+// pair RUNS CPU -- A... -- B... [-- C...]...: runs the commands in turn,
+// A B C A B C ..., RUNS rounds, on one processor, their output discarded,
+// and prints a line a round: the wall time of each command in ms, then the
+// peak memory of each in KB:
+//   A-ms B-ms C-ms A-KB B-KB C-KB
+// Nothing but fork, exec and wait lies inside a timed run. Built static
+// and holding no more than these few figures: a forked child's peak
+// resident set counts what it was before its exec, so a bigger harness
+// would lift every command's figure to its own.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
 namespace {
+
+constexpr int kMostCommands = 8;
 
 struct Run {
     double ms;
@@ -25,7 +28,7 @@ struct Run {
 };
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr, "usage: pair RUNS CPU -- A... -- B...\n");
+    std::fprintf(stderr, "usage: pair RUNS CPU -- A... -- B... [-- C...]...\n");
     std::exit(2);
 }
 
@@ -52,11 +55,6 @@ Run Time(char **command) {
     return {ms, usage.ru_maxrss};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -68,27 +66,29 @@ int main(int argc, char **argv) {
     CPU_SET(std::atoi(argv[2]), &one);
     if (runs < 1 || sched_setaffinity(0, sizeof one, &one) != 0)
         Usage();
-    std::vector<char *> a, b;
-    int i = 4;
-    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-        a.push_back(argv[i]);
-    for (++i; i < argc; ++i)
-        b.push_back(argv[i]);
-    if (a.empty() || b.empty())
-        Usage();
-    a.push_back(nullptr);
-    b.push_back(nullptr);
-    std::vector<double> msA, msB, ratios;
-    long kbA = 0, kbB = 0;
-    for (int r = 0; r < runs; ++r) {
-        const Run ra = Time(a.data());
-        const Run rb = Time(b.data());
-        msA.push_back(ra.ms);
-        msB.push_back(rb.ms);
-        ratios.push_back(ra.ms / rb.ms);
-        kbA = std::max(kbA, ra.maxKb);
-        kbB = std::max(kbB, rb.maxKb);
+    // Each "--" ends the command before it; argv's own slots become the
+    // commands' argument vectors.
+    char **commands[kMostCommands];
+    int count = 0;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") != 0)
+            continue;
+        argv[i] = nullptr;
+        if (i + 1 >= argc || std::strcmp(argv[i + 1], "--") == 0 || count == kMostCommands)
+            Usage();
+        commands[count++] = &argv[i + 1];
     }
-    std::printf("%.2f %.2f %.3f %ld %ld\n", Median(msA), Median(msB), Median(ratios), kbA, kbB);
+    if (count < 2)
+        Usage();
+    for (int r = 0; r < runs; ++r) {
+        long kb[kMostCommands];
+        for (int c = 0; c < count; ++c) {
+            const Run run = Time(commands[c]);
+            std::printf("%.3f ", run.ms);
+            kb[c] = run.maxKb;
+        }
+        for (int c = 0; c < count; ++c)
+            std::printf(c + 1 < count ? "%ld " : "%ld\n", kb[c]);
+    }
     return 0;
 }

@@ -1,8 +1,9 @@
-// The REXX result frame of the exported functions: text in the
-// interpreter's result buffer, its length the count of characters before
-// the first zero byte. Shared by the function libraries and heron16, and
-// independent of a build's profile. A buffer smaller than the longest
-// result is never written: a fresh one comes from the interpreter.
+// The REXX frame of the exported functions: an argument read as text, and
+// the result as text in the interpreter's result buffer, its length the
+// count of characters before the first zero byte. Shared by the function
+// libraries, heron16 and wrenload, and independent of a build's profile.
+// A buffer smaller than the longest result is never written: a fresh one
+// comes from the interpreter.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,14 @@
 
 #include "decimal.h"
 #include "rexx_iface.h"
+
+// Argument text up to its length or its first NUL; Regina passes an
+// omitted argument with a null strptr, which reads as empty text.
+inline std::string_view ArgText(const RXSTRING &arg) {
+    if (arg.strptr == nullptr)
+        return {};
+    return std::string_view(arg.strptr, strnlen(arg.strptr, arg.strlength));
+}
 
 // The longest result (an edited name of 255 characters and its zero byte).
 inline constexpr std::size_t kResultBufferSize = 256;

@@ -5,10 +5,10 @@
      LD_LIBRARY_PATH=build/lib:/opt/oorexx-5.3.0/lib PILOT16_INTERPRETER=oorexx build/bin/pilot16 examples/demo.rexx -Lwren32,wren16,heron16 */
 names = 'RXSETFH RXADDFH RXKILLPROCESS WRENTEST RXWILDCARD RXQUERYFILESYSTEM RXTASKLIST'
 do i = 1 to words(names)
-  call RxFuncAdd word(names, i), 'wren32', word(names, i)
+  call Register word(names, i), 'wren32', word(names, i)
 end
-call RxFuncAdd 'TASKLIST16', 'wren16', 'RXTASKLIST'
-call RxFuncAdd 'REXXDUMP', 'heron16', 'REXXDUMP'
+call Register 'TASKLIST16', 'wren16', 'RXTASKLIST'
+call Register 'REXXDUMP', 'heron16', 'REXXDUMP'
 
 say 'wren32: this is process' WRENTEST()
 say 'wren32: handle limit' RXADDFH(0)
@@ -33,3 +33,17 @@ dump: procedure
   say 'heron16: the variables of a procedure:'
   call REXXDUMP
   return
+
+/* Registers a function of a library, or ends the macro (exit status 1)
+   naming the library that could not be loaded: without that check every
+   call of the function would run as a shell command. 10 is Regina's
+   answer for a name registered already. */
+Register: procedure
+  parse arg name, library, entry
+  answer = RxFuncAdd(name, library, entry)
+  if answer = 0 | answer = 10 then return
+  parse source . . macro
+  call lineout 'stderr', macro': cannot load' entry 'from library' library,
+    '(RxFuncAdd answered' answer'): is lib'library'.so on the loader''s path',
+    '(ldconfig, or LD_LIBRARY_PATH)?'
+  exit 1

@@ -7,7 +7,7 @@ if file = '' then do
   say 'usage: dump_vars.rexx file [pattern]'
   exit 2
 end
-call RxFuncAdd 'REXXDUMP', 'heron16', 'REXXDUMP'
+call Register 'REXXDUMP', 'heron16', 'REXXDUMP'
 call report file, pattern
 exit 0
 
@@ -19,3 +19,17 @@ report: procedure
   else n = REXXDUMP('-F:'file, '-NOZ')
   say n 'variables written to' file
   return
+
+/* Registers a function of a library, or ends the macro (exit status 1)
+   naming the library that could not be loaded: without that check every
+   call of the function would run as a shell command. 10 is Regina's
+   answer for a name registered already. */
+Register: procedure
+  parse arg name, library, entry
+  answer = RxFuncAdd(name, library, entry)
+  if answer = 0 | answer = 10 then return
+  parse source . . macro
+  call lineout 'stderr', macro': cannot load' entry 'from library' library,
+    '(RxFuncAdd answered' answer'): is lib'library'.so on the loader''s path',
+    '(ldconfig, or LD_LIBRARY_PATH)?'
+  exit 1

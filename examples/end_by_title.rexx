@@ -10,7 +10,7 @@ if title = '' then do
 end
 names = 'RXTASKLIST RXKILLPROCESS WRENTEST'
 do i = 1 to words(names)
-  call RxFuncAdd word(names, i), 'wren32', word(names, i)
+  call Register word(names, i), 'wren32', word(names, i)
 end
 
 prefix = right(title, 1) = '*'
@@ -32,3 +32,17 @@ do i = 1 to n
 end
 if ended = 0 then say 'no process titled' title
 exit 0
+
+/* Registers a function of a library, or ends the macro (exit status 1)
+   naming the library that could not be loaded: without that check every
+   call of the function would run as a shell command. 10 is Regina's
+   answer for a name registered already. */
+Register: procedure
+  parse arg name, library, entry
+  answer = RxFuncAdd(name, library, entry)
+  if answer = 0 | answer = 10 then return
+  parse source . . macro
+  call lineout 'stderr', macro': cannot load' entry 'from library' library,
+    '(RxFuncAdd answered' answer'): is lib'library'.so on the loader''s path',
+    '(ldconfig, or LD_LIBRARY_PATH)?'
+  exit 1

@@ -7,7 +7,7 @@ if to = '' then do
   say 'usage: rename_wildcard.rexx dir from-pattern to-pattern [do]'
   exit 2
 end
-call RxFuncAdd 'RXWILDCARD', 'wren32', 'RXWILDCARD'
+call Register 'RXWILDCARD', 'wren32', 'RXWILDCARD'
 
 address system 'find' quote(dir) '-maxdepth 1 -type f -printf "%f\n"' with output stem file.
 renamed = 0
@@ -29,3 +29,17 @@ exit 0
 /* A name as one shell word, whatever characters it holds. */
 quote: procedure
   return "'" || changestr("'", arg(1), "'\''") || "'"
+
+/* Registers a function of a library, or ends the macro (exit status 1)
+   naming the library that could not be loaded: without that check every
+   call of the function would run as a shell command. 10 is Regina's
+   answer for a name registered already. */
+Register: procedure
+  parse arg name, library, entry
+  answer = RxFuncAdd(name, library, entry)
+  if answer = 0 | answer = 10 then return
+  parse source . . macro
+  call lineout 'stderr', macro': cannot load' entry 'from library' library,
+    '(RxFuncAdd answered' answer'): is lib'library'.so on the loader''s path',
+    '(ldconfig, or LD_LIBRARY_PATH)?'
+  exit 1

@@ -94,8 +94,9 @@ inline constexpr std::uint8_t SWL_VISIBLE = 0x04;
 inline constexpr std::uint8_t SWL_JUMPABLE = 0x02;
 
 // ---- File-system attachment answers --------------------------------------
-// Both are variable-length; these records describe the fixed head and are
-// what the callers overlay on their 140-byte buffers.
+// Both are variable-length; these records name the fields of the fixed
+// head, for their offsets. Nothing overlays them on a buffer: the answers
+// are copied in and out, never read in place (fsqbuffer.h).
 
 inline constexpr std::uint16_t FSAT_LOCALDRV = 3;
 inline constexpr std::uint16_t FSAT_REMOTEDRV = 4;
@@ -136,17 +137,20 @@ APIRET16 Dos16SetMaxFH(std::uint16_t cFH);
 // Changes the handle limit by *pcbReqCount (0 changes nothing), never
 // below the open descriptors, stopping at the hard limit where it may not
 // be raised; stores the limit now in force in *pcbCurMaxFH, also on
-// failure. Atomic against other threads. 87: a null count or the limit
-// unreadable; 8/87 as DosSetMaxFH when the kernel refuses the value.
+// failure. Atomic against other threads that call it through the same
+// library: each library keeps its own lock. 87: a null count or the
+// limit unreadable; 8/87 as DosSetMaxFH when the kernel refuses the value.
 APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH);
 
 // Sends SIGTERM to process pid, and to nothing else: never to a process
-// group, to every process, or to a thread's process. 87: action is not
-// DKP_PROCESS; 303: pid 0, not a positive pid_t, no such process, or the
-// id of a thread that is not its process's leader; 5: not permitted; 50:
-// the number cannot be proven to name a process of the caller's pid
-// namespace here (no pidfd to be had, and /proc unreadable or another
-// namespace's), so nothing was signalled.
+// group, to every process, or to a thread's process. The signal goes only
+// through a descriptor that names the process (a pidfd). 87: action is
+// not DKP_PROCESS (or the signal refused for a reason not known here);
+// 303: pid 0, not a positive pid_t, no such process, or the id of a
+// thread that is not its process's leader; 5: not permitted; 4: no
+// descriptor left for the pidfd; 8: no kernel memory for it; 50: the
+// kernel or a filter refuses pidfds (ENOSYS, EPERM, or an answer not
+// known here). Nothing is signalled but on 0.
 inline constexpr std::uint32_t DKP_PROCESS = 1;
 APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid);
 APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid);
@@ -231,6 +235,10 @@ APIRET32 DosScanEnv(const char *pszName, const char **ppszValue);
 // Not an OS/2 service: whether path names a regular file (following
 // symbolic links).
 bool SysIsRegularFile(const char *path);
+
+// Not an OS/2 service: whether path names a file of any kind (following
+// symbolic links).
+bool SysFileExists(const char *path);
 
 // The C run-time heap, reached through the platform so that tests can
 // refuse an allocation. Null when it refuses; SysFree(nullptr) does

@@ -44,6 +44,11 @@ PVOID RexxResultMemory(ULONG size);
 APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry);
 APIRET RexxFunctionDrop(PCSZ name);
 
+// Whether the interpreter in the process keeps a function table for each
+// thread (Regina) rather than one for the process (ooRexx, whose table
+// reaches further, through its rxapi daemon).
+bool RexxFunctionsPerThread();
+
 // For a program that embeds the interpreter (pilot16): loads the
 // interpreter's library into the process, so that REXXSAA and the function
 // libraries reach that interpreter. Null when it loaded and has the SAA

@@ -1,5 +1,13 @@
 # Installing. The Debian package (debian/) is made from these same rules.
-install(TARGETS wren16 wren32 heron16 wrenload LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# First and last: the directories the install creates (install-dirs.cmake),
+# and the loader's cache (install-ldconfig.cmake).
+install(CODE "set(WREN_DESTINATIONS \"${CMAKE_INSTALL_LIBDIR};${CMAKE_INSTALL_BINDIR};\
+${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_MANDIR}/man3;${CMAKE_INSTALL_DOCDIR}/examples\")
+set(WREN_DIRS_LIST \"${PROJECT_BINARY_DIR}/install_dirs.txt\")
+set(WREN_DIRS_PHASE before)")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-dirs.cmake)
+install(TARGETS ${WREN_MODULES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The upper-case module names (see WREN_MODULE_LINKS): installed as the
 # links they are in build/lib.
 install(FILES ${WREN_MODULE_LINKS} DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -12,7 +20,7 @@ install(FILES man/wren.3 man/heron16.3 man/wrenload.3 DESTINATION ${CMAKE_INSTAL
 set(WREN_PAGE_LINKS
   wren:wren16,wren32,RXSETFH,RXADDFH,RXKILLPROCESS,WRENTEST,RXWILDCARD,RXQUERYFILESYSTEM,RXTASKLIST
   heron16:REXXDUMP
-  wrenload:WRENLOADFUNCS,WRENDROPFUNCS)
+  wrenload:WRENLOADFUNCS,WRENDROPFUNCS,WRENERRORTEXT)
 foreach(entry ${WREN_PAGE_LINKS})
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 page)
@@ -34,3 +42,8 @@ set(WREN_EXAMPLES_DIR \"${CMAKE_INSTALL_DOCDIR}/examples\")
 set(WREN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
 set(WREN_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-examples.cmake)
+
+install(CODE "set(WREN_DIRS_PHASE after)")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-dirs.cmake)
+install(CODE "set(WREN_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-ldconfig.cmake)

@@ -18,3 +18,8 @@ bool SysIsRegularFile(const char *path) {
     struct stat answer {};
     return plat::Sys().stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
 }
+
+bool SysFileExists(const char *path) {
+    struct stat answer {};
+    return plat::Sys().stat(path, &answer) == 0;
+}

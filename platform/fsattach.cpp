@@ -8,13 +8,14 @@
 //
 // Inside a chroot that table lists only the mounts below the new root, so
 // the mount that holds the root itself is missing from it. That mount is
-// then looked up by its id in the table of pid 1, which sees the whole
-// tree (mount ids are unique system-wide), and failing that the type is
-// named from the file system's magic number (statfs), for the file
-// systems named below.
+// then looked up by its id in the table of pid 1, which lists the whole
+// tree of a mount namespace that a plain chroot shares with it (mount ids
+// are unique system-wide), and failing that the type is named from the
+// file system's magic number (statfs), for the file systems named below.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
@@ -222,20 +223,25 @@ bool MountTypeHolding(const char *tablePath, std::string_view path, const PathFa
 }
 
 // The kernel's type names of the file systems that statfs tells apart by
-// their magic numbers (linux/magic.h). ext2, ext3 and ext4 share one
-// number; the ext4 driver serves all three.
+// their magic numbers, by linux/magic.h's names where it has them (ZFS's
+// number is OpenZFS's own, NTFS's that of the kernel's old ntfs driver).
+// ext2, ext3 and ext4 share one number; the ext4 driver serves all three.
 const char *TypeOfMagic(unsigned long magic) {
     static constexpr struct {
         unsigned long magic;
         const char *type;
     } kMagics[] = {
-        {0xEF53, "ext4"},          {0x01021994, "tmpfs"},    {0x794C7630, "overlay"},
-        {0x9123683E, "btrfs"},     {0x58465342, "xfs"},      {0x6969, "nfs"},
-        {0x858458F6, "ramfs"},     {0x65735546, "fuse"},     {0x73717368, "squashfs"},
-        {0x4D44, "vfat"},          {0xF2F52010, "f2fs"},     {0x2FC12FC1, "zfs"},
-        {0xFF534D42, "cifs"},      {0xFE534D42, "smb3"},     {0x01021997, "9p"},
-        {0x9660, "iso9660"},       {0x5346544E, "ntfs"},     {0x9FA0, "proc"},
-        {0x62656572, "sysfs"},     {0x63677270, "cgroup2"},  {0x00C36400, "ceph"},
+        {EXT4_SUPER_MAGIC, "ext4"},         {TMPFS_MAGIC, "tmpfs"},
+        {OVERLAYFS_SUPER_MAGIC, "overlay"}, {BTRFS_SUPER_MAGIC, "btrfs"},
+        {XFS_SUPER_MAGIC, "xfs"},           {NFS_SUPER_MAGIC, "nfs"},
+        {RAMFS_MAGIC, "ramfs"},             {FUSE_SUPER_MAGIC, "fuse"},
+        {SQUASHFS_MAGIC, "squashfs"},       {MSDOS_SUPER_MAGIC, "vfat"},
+        {F2FS_SUPER_MAGIC, "f2fs"},         {0x2FC12FC1, "zfs"},
+        {CIFS_SUPER_MAGIC, "cifs"},         {SMB2_SUPER_MAGIC, "smb3"},
+        {V9FS_MAGIC, "9p"},                 {ISOFS_SUPER_MAGIC, "iso9660"},
+        {0x5346544E, "ntfs"},               {PROC_SUPER_MAGIC, "proc"},
+        {SYSFS_MAGIC, "sysfs"},             {CGROUP2_SUPER_MAGIC, "cgroup2"},
+        {CEPH_SUPER_MAGIC, "ceph"},
     };
     for (const auto &known : kMagics)
         if (known.magic == magic)

@@ -5,113 +5,55 @@
 // named one process only, so anything that is not a positive pid_t is
 // refused here and never reaches the kernel.
 //
-// A signal goes only to a number proven to be a process (the leader of
-// its thread group) of the caller's pid namespace: kill(2) takes a
-// thread's id as well and ends that thread's whole process. Where that
-// cannot be proven, nothing is signalled.
+// The signal goes only through a pidfd, a descriptor that names one
+// process (the leader of its thread group) of the caller's pid namespace
+// for as long as it is held. A lookup followed by kill(2) by number is
+// two steps: a pid reused between them, by a process or by another
+// process's thread, would take the signal. Where no pidfd can be had,
+// nothing is signalled.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "decimal.h"
-#include "files.h"
 #include "os2_services.h"
 #include "sys.h"
 
 namespace {
 
-APIRET32 SignalRefusal(int error) {
+// pidfd_open refused: the kernel's word that the number is no process of
+// ours, or why no descriptor could be had.
+APIRET32 OpenRefusal(int error) {
     switch (error) {
     case ESRCH:
+    case EINVAL:  // a thread that is not its group's leader
+    case ENOENT:  // the same, on kernels from 6.9
+        return ERROR_INVALID_PROCID;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+        // ENOSYS (a kernel before 5.3, or a filter that answers so), EPERM
+        // from a seccomp filter, or a reason this code does not know:
+        // nothing is proven, nothing is signalled.
+        return ERROR_NOT_SUPPORTED;
+    }
+}
+
+APIRET32 SignalRefusal(int error) {
+    switch (error) {
+    case ESRCH:  // ended since the pidfd was opened
         return ERROR_INVALID_PROCID;
     case EPERM:
         return ERROR_ACCESS_DENIED;
+    case ENOSYS:
+        return ERROR_NOT_SUPPORTED;
     default:
         return ERROR_INVALID_PARAMETER;
     }
-}
-
-// What /proc says of a task id.
-enum class TaskKind { Process, Thread, Gone, Unknown };
-
-// A number after a field name in /proc/PID/status text ("Tgid:\t1234"),
-// or -1 when the field is missing.
-long StatusField(const char *status, const char *field) {
-    const char *at = std::strstr(status, field);
-    if (at == nullptr)
-        return -1;
-    char *end = nullptr;
-    long value = std::strtol(at + std::strlen(field), &end, 10);
-    return end == at + std::strlen(field) ? -1 : value;
-}
-
-// /proc is ours when it belongs to the caller's pid namespace. In a pid
-// namespace whose /proc is still its parent's (unshare -p without a new
-// /proc), every number there names a process of the other namespace.
-// Its "self" tells: NSpid lists the caller's pid in each namespace from
-// the one /proc belongs to down to the caller's own, so one number, this
-// pid, means ours. (A pid may be the same number in both namespaces, so
-// "Pid" alone would not do; kernels before 4.1 have no NSpid, and there
-// "Pid" is all there is.)
-bool ProcIsOurs() {
-    char status[2048];
-    if (plat::ReadSmallFile("/proc/self/status", status, sizeof status) <= 0)
-        return false;
-    const long own = static_cast<long>(plat::Sys().getpid());
-    const char *nspid = std::strstr(status, "\nNSpid:");
-    if (nspid == nullptr)
-        return StatusField(status, "\nPid:") == own;
-    char *end = nullptr;
-    const long first = std::strtol(nspid + std::strlen("\nNSpid:"), &end, 10);
-    if (end == nspid + std::strlen("\nNSpid:") || first != own)
-        return false;
-    // Nothing but blanks up to the line's end: no namespace below.
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    return *end == '\n' || *end == '\0';
-}
-
-TaskKind KindOfTask(pid_t task) {
-    if (!ProcIsOurs())
-        return TaskKind::Unknown;
-    char path[6 + kDecimalSize + 8];
-    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(task));
-    // Tgid is the fourth line; the head of the file holds it.
-    char status[1024];
-    const ssize_t length = plat::ReadSmallFile(path, status, sizeof status);
-    // Only an open that failed sets errno: an empty file proves nothing.
-    if (length < 0)
-        return errno == ENOENT ? TaskKind::Gone : TaskKind::Unknown;
-    if (length == 0)
-        return TaskKind::Unknown;
-    const long group = StatusField(status, "\nTgid:");
-    if (group <= 0)
-        return TaskKind::Unknown;
-    return group == task ? TaskKind::Process : TaskKind::Thread;
-}
-
-// Without a pidfd to be had (a kernel before 5.3, or no descriptor to
-// spare), the task is looked up in /proc and signalled by number if it
-// is a process. A pid reused between the look and the signal cannot be
-// ruled out on this route.
-APIRET32 KillByNumber(pid_t pid) {
-    switch (KindOfTask(pid)) {
-    case TaskKind::Process:
-        break;
-    case TaskKind::Thread:
-    case TaskKind::Gone:
-        return ERROR_INVALID_PROCID;
-    case TaskKind::Unknown:
-        return ERROR_NOT_SUPPORTED;
-    }
-    if (plat::Sys().kill(pid, SIGTERM) == 0)
-        return NO_ERROR;
-    return SignalRefusal(errno);
 }
 
 }  // namespace
@@ -121,30 +63,9 @@ APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid) {
         return ERROR_INVALID_PARAMETER;
     if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX))
         return ERROR_INVALID_PROCID;
-    const auto target = static_cast<pid_t>(pid);
-    // A pidfd names one process of our namespace for as long as it is
-    // held: the signal cannot reach a process that took over the pid
-    // meanwhile. pidfd_open refuses a thread that is not its group's
-    // leader: EINVAL, and ENOENT on newer kernels.
-    int pidfd = plat::Sys().pidfd_open(target, 0);
-    if (pidfd < 0) {
-        switch (errno) {
-        case ESRCH:
-        case EINVAL:
-        case ENOENT:
-            return ERROR_INVALID_PROCID;
-        case ENOSYS:
-        case EMFILE:
-        case ENFILE:
-        case ENOMEM:
-            // No pidfds in this kernel, or none to be had just now.
-            return KillByNumber(target);
-        default:
-            // Refused for a reason this code does not know: nothing is
-            // proven, nothing is signalled.
-            return ERROR_NOT_SUPPORTED;
-        }
-    }
+    int pidfd = plat::Sys().pidfd_open(static_cast<pid_t>(pid), 0);
+    if (pidfd < 0)
+        return OpenRefusal(errno);
     // SIGTERM: the OS/2 kill signal is one a process may handle.
     int sent = plat::Sys().pidfd_send_signal(pidfd, SIGTERM);
     int error = errno;

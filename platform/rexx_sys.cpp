@@ -4,9 +4,11 @@
 // Where the process holds no interpreter, each answers as a failed service
 // would: the pool is not available, there is no memory, nothing starts.
 #include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include "rexx_sys.h"
 #include "sys.h"
@@ -21,13 +23,66 @@ using StartEntry = APIRET(APIENTRY *)(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LO
 using RegisterEntry = APIRET(APIENTRY *)(PCSZ, PCSZ, PCSZ);
 using DeregisterEntry = APIRET(APIENTRY *)(PCSZ);
 
+// The names of the loaded objects, one after another, each terminated;
+// collected while the loader holds its list, and opened once it lets go
+// of it (dlopen under its lock may deadlock with another thread's).
+struct ObjectNames {
+    char *text = nullptr;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+};
+
+int CollectName(struct dl_phdr_info *info, std::size_t, void *data) {
+    auto &names = *static_cast<ObjectNames *>(data);
+    // The program itself has no name, and is the default scope.
+    if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0')
+        return 0;
+    const std::size_t length = std::strlen(info->dlpi_name) + 1;
+    if (names.capacity - names.used < length) {
+        const std::size_t capacity = (names.capacity + length) * 2;
+        auto *grown = static_cast<char *>(Sys().realloc(names.text, capacity));
+        if (grown == nullptr)
+            return 1;  // what was collected is looked through
+        names.text = grown;
+        names.capacity = capacity;
+    }
+    std::memcpy(names.text + names.used, info->dlpi_name, length);
+    names.used += length;
+    return 0;
+}
+
+// An interpreter that a host loaded with RTLD_LOCAL (as plug-in hosts do)
+// is not in the default scope, but it is among the loaded objects. The
+// object where the entry is found stays open, so that the entry kept
+// stays where it was found for as long as the library is loaded.
+void *FindInLoadedObjects(const char *name) {
+    ObjectNames names;
+    Sys().dl_iterate_phdr(CollectName, &names);
+    void *entry = nullptr;
+    for (std::size_t at = 0; at < names.used && entry == nullptr;) {
+        const char *object = names.text + at;
+        at += std::strlen(object) + 1;
+        void *handle = Sys().dlopen(object, RTLD_LAZY | RTLD_NOLOAD);
+        if (handle == nullptr)
+            continue;
+        entry = Sys().dlsym(handle, name);
+        if (entry == nullptr)
+            Sys().dlclose(handle);
+    }
+    Sys().free(names.text);
+    return entry;
+}
+
 // Found once and kept; not found is asked again, since a program may load
 // its interpreter after a first call (pilot16 loads it before any).
 template <typename Entry>
 Entry Resolve(std::atomic<Entry> &found, const char *name) {
     Entry entry = found.load(std::memory_order_acquire);
     if (entry == nullptr) {
-        entry = reinterpret_cast<Entry>(Sys().dlsym(RTLD_DEFAULT, name));
+        void *where = Sys().dlsym(RTLD_DEFAULT, name);
+        if (where == nullptr)
+            where = FindInLoadedObjects(name);
+        entry = reinterpret_cast<Entry>(where);
         if (entry != nullptr)
             found.store(entry, std::memory_order_release);
     }
@@ -91,6 +146,11 @@ APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
     return plat::Rexx().registerFunctionDll(name, module, entry);
 }
 APIRET RexxFunctionDrop(PCSZ name) { return plat::Rexx().deregisterFunction(name); }
+
+// ooRexx is the interpreter with an object interface besides the SAA one.
+bool RexxFunctionsPerThread() {
+    return plat::Sys().dlsym(RTLD_DEFAULT, "RexxCreateInterpreter") == nullptr;
+}
 
 const char *LoadInterpreter(const char *library) {
     void *handle = plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL);

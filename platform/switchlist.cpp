@@ -7,11 +7,16 @@
 // entries. The count query reads neither the directory nor any
 // per-process file: it answers a hint that sizes the caller's first
 // block (see os2_services.h), or, where that hint cannot be had, the pid
-// directories counted. The fill query reads the directory while it fills
-// the block, stops once the block is full, and reads each command line
-// once, with one read; it leaves out what has none: kernel threads and
-// zombies have an empty command line, and so does a process that exits
-// mid-scan.
+// directories counted. The fill query first proves that /proc is the
+// caller's pid namespace's (else its numbers would name other processes
+// to the kill), then reads the directory while it fills the block, stops
+// once the block is full, and reads each command line once, with one
+// read. A process that has gone (ENOENT, ESRCH) is left out; any other
+// failure to read its entry fails the whole query, since a list that
+// silently lacks processes is no list. What has no command line is
+// looked up in /proc/PID/stat: kernel threads, zombies and processes
+// exiting are left out, and a process that emptied its own argument
+// range is listed as ps shows it, "[comm]".
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
@@ -81,7 +86,8 @@ locale_t Utf8Locale() {
 
 // Unicode's format characters (category Cf): invisible, and some of them
 // reorder the text around them. The C library calls them printable; they
-// are shown as '?' all the same.
+// are shown as '?' all the same. The table is Unicode 15.0.0's (its
+// UnicodeData.txt).
 bool IsFormatCharacter(wchar_t c) {
     static constexpr struct {
         wchar_t first, last;
@@ -151,25 +157,90 @@ long RenderTitle(std::string_view line, char *title, std::size_t room) {
     return static_cast<long>(length);
 }
 
-enum class Title { Shown, None, NoMemory };
+enum class Title { Shown, LeftOut, Failed };
 
-// The title of a process, at most titleField - 1 bytes and zero-terminated;
-// None when it has no command line (kernel thread, zombie, or gone).
-Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
-    char path[6 + kDecimalSize + 8] = "/proc/";
-    std::strcpy(path + 6 + WriteDecimal(path + 6, pid), "/cmdline");
+// "/proc/PID" and a leaf ("/cmdline", "/stat").
+constexpr std::size_t kProcPathSize = 6 + kDecimalSize + sizeof "/cmdline";
+void ProcPath(char *path, const char *pidText, const char *leaf) {
+    std::strcpy(path, "/proc/");
+    std::strcat(path, pidText);
+    std::strcat(path, leaf);
+}
+
+// The cmdline read of a process that exits meanwhile may fail with ESRCH.
+bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
+
+// Task flags of /proc/PID/stat (include/linux/sched.h).
+constexpr unsigned long kExiting = 0x00000004;  // PF_EXITING
+constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
+
+// The title of a process without a command line, from /proc/PID/stat
+// ("PID (COMM) STATE PPID PGRP SESSION TTY TPGID FLAGS ..."): the comm in
+// brackets, as ps shows it; kernel threads (told by their flag: any
+// process can empty its own argument range), zombies and processes on
+// their way out (their memory, and with it the command line, is gone)
+// are left out. The comm may hold ')' and blanks: it ends at the last ')'.
+Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
+    char path[kProcPathSize];
+    ProcPath(path, pidText, "/stat");
+    // The comm is at most 64 bytes: its last ')' and the flags lie in the
+    // head of the file, which the kernel hands out in one read (kernel
+    // threads come this way, one in two processes on a host: a read for
+    // the end of the file would cost each of them a system call more).
+    char stat[512];
     int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return Title::None;
+        return HasGone(errno) ? Title::LeftOut : Title::Failed;
+    const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
+    const int error = errno;
+    plat::Sys().close(fd);
+    if (n < 0)
+        return HasGone(error) ? Title::LeftOut : Title::Failed;
+    stat[n] = '\0';
+    const char *open = std::strchr(stat, '(');
+    const char *close = std::strrchr(stat, ')');
+    if (open == nullptr || close == nullptr || close < open)
+        return Title::Failed;
+    char state = 0;
+    unsigned long flags = 0;
+    if (std::sscanf(close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2)
+        return Title::Failed;
+    if (state == 'Z' || state == 'X' || (flags & (kKernelThread | kExiting)) != 0)
+        return Title::LeftOut;
+    char line[2 + 64];
+    const auto comm = std::min<std::size_t>(static_cast<std::size_t>(close - open - 1),
+                                            sizeof line - 2);
+    line[0] = '[';
+    std::memcpy(line + 1, open + 1, comm);
+    line[comm + 1] = ']';
+    const long shown = RenderTitle(std::string_view(line, comm + 2), title, titleField - 1);
+    if (shown < 0)
+        return Title::Failed;
+    title[shown] = '\0';
+    return Title::Shown;
+}
+
+// The title of a process, at most titleField - 1 bytes and zero-terminated.
+Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
+    char pidText[kDecimalSize];
+    WriteDecimal(pidText, pid);
+    char path[kProcPathSize];
+    ProcPath(path, pidText, "/cmdline");
+    int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
+    if (fd < 0)
+        return HasGone(errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.
     char buffer[4 * sizeof(SWCNTRL::szSwtitle)];
     const std::size_t wanted = std::min(sizeof buffer, 4 * titleField);
     ssize_t n = plat::ReadOnce(fd, buffer, wanted);
+    const int error = errno;
     plat::Sys().close(fd);
-    if (n <= 0)
-        return Title::None;
+    if (n < 0)
+        return HasGone(error) ? Title::LeftOut : Title::Failed;
+    if (n == 0)
+        return ReadCommTitle(pidText, title, titleField);
     auto length = static_cast<std::size_t>(n);
     // Each argument ends with a NUL. As ps does, the NULs that end the
     // line go, and the others, and line ends, become the joining blanks.
@@ -181,9 +252,38 @@ Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
             buffer[i] = ' ';
     const long shown = RenderTitle(std::string_view(buffer, length), title, titleField - 1);
     if (shown < 0)
-        return Title::NoMemory;
+        return Title::Failed;
     title[shown] = '\0';
     return Title::Shown;
+}
+
+// /proc is ours when it belongs to the caller's pid namespace. In a pid
+// namespace whose /proc is still its parent's (unshare -p without a new
+// /proc), every number there names a process of the other namespace.
+// Its "self" tells: NSpid lists the caller's pid in each namespace from
+// the one /proc belongs to down to the caller's own, so one number, this
+// pid, means ours. A pid may be the same number in both namespaces, so
+// "Pid" alone would not do, and a status without NSpid (kernels before
+// 4.1) proves nothing. The field may lie past any fixed head of the file
+// (a long Groups line before it), so the file is read until it is found.
+bool ProcIsOurs() {
+    plat::LineReader status("/proc/self/status");
+    constexpr char kField[] = "NSpid:";
+    char *line = nullptr;
+    std::size_t length = 0;
+    while (status.Next(line, length)) {
+        if (std::strncmp(line, kField, sizeof kField - 1) != 0)
+            continue;
+        char *end = nullptr;
+        const long first = std::strtol(line + sizeof kField - 1, &end, 10);
+        if (end == line + sizeof kField - 1 || first != static_cast<long>(plat::Sys().getpid()))
+            return false;
+        // Nothing but blanks up to the line's end: no namespace below.
+        while (*end == ' ' || *end == '\t')
+            ++end;
+        return *end == '\0';
+    }
+    return false;
 }
 
 // The threads of the whole system, from /proc/loadavg ("0.64 2.28 2.34
@@ -225,10 +325,12 @@ int CompareByPid(const void *a, const void *b) {
 }
 
 // Fills the block while it reads the directory. False, with the count
-// field not written, when /proc cannot be read (also part-way) or memory
-// ran out.
+// field not written, when /proc is not ours or cannot be read (also
+// part-way, also one process's entry) or memory ran out.
 template <typename Block, typename Entry>
 bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::size_t &placed) {
+    if (!ProcIsOurs())
+        return false;
     DIR *dir = plat::Sys().opendir("/proc");
     if (dir == nullptr)
         return false;
@@ -251,11 +353,11 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
             continue;
         Entry entry{};
         const Title title = ReadTitle(pid, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-        if (title == Title::NoMemory) {
+        if (title == Title::Failed) {
             failed = true;
             break;
         }
-        if (title == Title::None)
+        if (title == Title::LeftOut)
             continue;
         entry.swctl.idProcess = static_cast<decltype(entry.swctl.idProcess)>(pid);
         entry.swctl.uchVisibility = SWL_VISIBLE;

@@ -1,6 +1,7 @@
 #include "sys.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -50,16 +51,18 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
 // the heap.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
-    .kill = ::kill, .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
+    .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
     .getpid = ::getpid, .getppid = ::getppid,
     .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
     .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
     .read = ::read, .write = ::write, .close = ::close,
     .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
+    .raiseSignal = ::raise,
     .fflush = std::fflush, .fclose = std::fclose, .vfprintf = std::vfprintf,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
     .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,
+    .dlclose = ::dlclose, .dl_iterate_phdr = ::dl_iterate_phdr,
     .malloc = std::malloc, .realloc = std::realloc, .free = std::free,
 };
 

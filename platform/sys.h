@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,7 +23,6 @@ namespace plat {
 struct SysCalls {
     int (*getrlimit)(int resource, struct rlimit *limit);
     int (*setrlimit)(int resource, const struct rlimit *limit);
-    int (*kill)(pid_t pid, int sig);
     // -1 with ENOSYS where the kernel has no pidfds (before Linux 5.3).
     int (*pidfd_open)(pid_t pid, unsigned int flags);
     int (*pidfd_send_signal)(int pidfd, int sig);
@@ -43,6 +43,8 @@ struct SysCalls {
     int (*signalMask)(int how, const sigset_t *set, sigset_t *previous);
     int (*sigpending)(sigset_t *set);
     int (*sigtimedwait)(const sigset_t *set, siginfo_t *info, const struct timespec *timeout);
+    // Raising a signal at this thread (raise).
+    int (*raiseSignal)(int sig);
     // The C library's stream calls that write.
     int (*fflush)(FILE *stream);
     int (*fclose)(FILE *stream);
@@ -54,6 +56,9 @@ struct SysCalls {
     void *(*dlopen)(const char *file, int mode);
     char *(*dlerror)();
     void *(*dlsym)(void *handle, const char *symbol);
+    int (*dlclose)(void *handle);
+    int (*dl_iterate_phdr)(int (*callback)(struct dl_phdr_info *info, std::size_t size, void *data),
+                           void *data);
     void *(*malloc)(std::size_t size);
     void *(*realloc)(void *block, std::size_t size);
     void (*free)(void *block);

@@ -34,9 +34,9 @@ APIRET32 WriteRefusal(int error) {
 // SIGXFSZ past the file-size limit; by default either ends the process,
 // the interpreter that called the library with it. They are blocked on
 // this thread while the library writes, so the write fails with EPIPE or
-// EFBIG and is reported instead. One the write raised is taken before the
-// mask is restored; the process's dispositions and other threads' masks
-// are never touched, and one pending before is left as it was.
+// EFBIG and is reported instead. The one the write raised is taken before
+// the mask is restored; the process's dispositions and other threads'
+// masks are never touched, and one pending before is left as it was.
 class WriteSignalsHeld {
 public:
     WriteSignalsHeld() {
@@ -52,28 +52,54 @@ public:
     ~WriteSignalsHeld() {
         if (!blocked_)
             return;
-        if (raised_) {
-            sigset_t pending;
-            sigemptyset(&pending);
-            plat::Sys().sigpending(&pending);
-            for (int signal : {SIGPIPE, SIGXFSZ})
-                if (sigismember(&pending, signal) && !sigismember(&pendingBefore_, signal))
-                    Take(signal);
-        }
+        // The caller reads the write's errno after the hold has ended.
+        const int error = errno;
+        sigset_t sentByOthers;
+        sigemptyset(&sentByOthers);
+        if (raised_)
+            TakeRaised(sentByOthers);
         plat::Sys().signalMask(SIG_SETMASK, &previous_, nullptr);
+        // Given back to this thread, so that it acts as it would have had
+        // the library not held it.
+        for (int signal : {SIGPIPE, SIGXFSZ})
+            if (sigismember(&sentByOthers, signal))
+                plat::Sys().raiseSignal(signal);
+        errno = error;
     }
     WriteSignalsHeld(const WriteSignalsHeld &) = delete;
     WriteSignalsHeld &operator=(const WriteSignalsHeld &) = delete;
-    // A write failed in a way that raises one of them.
+    // A write failed in a way that may have raised one of them.
     void NoteFailure(int error) { raised_ = raised_ || error == EPIPE || error == EFBIG; }
 
 private:
-    static void Take(int signal) {
+    // The kernel raises a write's signal as if this process had sent it
+    // (SI_USER from its own pid); anything else pending then was sent by
+    // someone else (kill or sigqueue from another process, tgkill), and
+    // a write past the file system's largest size fails with EFBIG and
+    // raises nothing, so what is pending need not be the write's at all.
+    // Taking is bounded: the thread's and the process's pending sets hold
+    // at most one each of a signal.
+    void TakeRaised(sigset_t &sentByOthers) {
+        const pid_t self = plat::Sys().getpid();
+        for (int signal : {SIGPIPE, SIGXFSZ}) {
+            if (sigismember(&pendingBefore_, signal))
+                continue;
+            for (int round = 0; round < 2; ++round) {
+                siginfo_t info;
+                if (!Take(signal, info))
+                    break;
+                if (info.si_code != SI_USER || info.si_pid != self)
+                    sigaddset(&sentByOthers, signal);
+            }
+        }
+    }
+    static bool Take(int signal, siginfo_t &info) {
         sigset_t one;
         sigemptyset(&one);
         sigaddset(&one, signal);
         const struct timespec now = {0, 0};
-        plat::RetryAfterSignal([&] { return plat::Sys().sigtimedwait(&one, nullptr, &now); });
+        return plat::RetryAfterSignal(
+                   [&] { return plat::Sys().sigtimedwait(&one, &info, &now); }) == signal;
     }
     sigset_t held_, previous_, pendingBefore_;
     bool blocked_ = false;

@@ -135,7 +135,8 @@ void BindSwitches(Cmdline_Item *head, char *letters, std::int16_t caseSense) {
 // passed over), then the arguments: switches are bound, the others moved
 // to the front of argv in order. Returns how many arguments stay.
 std::int16_t BindSwitchesAndCompact(Cmdline_Item *head, char *envValue, std::int16_t argc,
-                                    char **argv, std::int16_t caseSense, const char *delimiters) {
+                                    char **argv, std::int16_t caseSense, const char *delimiters,
+                                    OperandRule isOperand) {
     if (envValue != nullptr) {
         char *cursor = envValue;
         for (char *word = NextToken(&cursor); word != nullptr; word = NextToken(&cursor))
@@ -147,7 +148,8 @@ std::int16_t BindSwitchesAndCompact(Cmdline_Item *head, char *envValue, std::int
         char *arg = argv[i];
         // Argument 0 is the program's own name, never a switch: on Linux it
         // is often a path, and a path begins with '/'.
-        if (i > 0 && arg != nullptr && IsSwitchChar(arg[0], delimiters)) {
+        if (i > 0 && arg != nullptr && IsSwitchChar(arg[0], delimiters) &&
+            (isOperand == nullptr || !isOperand(arg))) {
             BindSwitches(head, arg + 1, caseSense);
             continue;
         }
@@ -177,38 +179,58 @@ Cmdline_Item *get_item(Cmdline_Item *head, char sw_char, std::int16_t case_sense
     return nullptr;
 }
 
-void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const char *env_var,
-              const char *delimiters, const char *format_string, ...) {
-    if (format_string == nullptr || argv == nullptr || argc == nullptr || *argc <= 0)
+namespace {
+
+void ParseArguments(OperandRule isOperand, std::int16_t *argc, char **argv, std::int16_t caseSense,
+                    const char *envVar, const char *delimiters, const char *formatString,
+                    std::va_list destinations) {
+    if (formatString == nullptr || argv == nullptr || argc == nullptr || *argc <= 0)
         return;
-    char *templateCopy = CopyString(format_string);
+    char *templateCopy = CopyString(formatString);
     if (templateCopy == nullptr) {
-        std::printf("%s", kAllocError);
+        SysPrintStream(stdout, "%s", kAllocError);
         return;
     }
     char *envValue = nullptr;
-    if (env_var != nullptr && *env_var != '\0') {
-        if (const char *value = nullptr; DosScanEnv(env_var, &value) == NO_ERROR) {
+    if (envVar != nullptr && *envVar != '\0') {
+        if (const char *value = nullptr; DosScanEnv(envVar, &value) == NO_ERROR) {
             envValue = KeepEnvCopy(value);
             if (envValue == nullptr) {
-                std::printf("%s", kAllocError);
+                SysPrintStream(stdout, "%s", kAllocError);
                 SysFree(templateCopy);
                 return;
             }
         }
     }
     Cmdline_Item *head = nullptr;
-    std::va_list destinations;
-    va_start(destinations, format_string);
-    const bool read = ReadTemplate(templateCopy, delimiters, destinations, &head);
-    va_end(destinations);
-    if (!read) {
-        std::printf("%s", kAllocError);
+    if (!ReadTemplate(templateCopy, delimiters, destinations, &head)) {
+        SysPrintStream(stdout, "%s", kAllocError);
         SysFree(templateCopy);
         return;
     }
-    *argc = BindSwitchesAndCompact(head, envValue, *argc, argv, case_sense, delimiters);
+    *argc = BindSwitchesAndCompact(head, envValue, *argc, argv, caseSense, delimiters, isOperand);
     BindPositionals(head, *argc, argv);
     ReleaseItems(head);
     SysFree(templateCopy);
+}
+
+}  // namespace
+
+void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const char *env_var,
+              const char *delimiters, const char *format_string, ...) {
+    std::va_list destinations;
+    va_start(destinations, format_string);
+    ParseArguments(nullptr, argc, argv, case_sense, env_var, delimiters, format_string,
+                   destinations);
+    va_end(destinations);
+}
+
+void parsearg_operands(OperandRule is_operand, std::int16_t *argc, char **argv,
+                       std::int16_t case_sense, const char *env_var, const char *delimiters,
+                       const char *format_string, ...) {
+    std::va_list destinations;
+    va_start(destinations, format_string);
+    ParseArguments(is_operand, argc, argv, case_sense, env_var, delimiters, format_string,
+                   destinations);
+    va_end(destinations);
 }

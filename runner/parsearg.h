@@ -31,3 +31,14 @@ Cmdline_Item *get_item(Cmdline_Item *head, char sw_char, std::int16_t case_sense
 // characters. The destinations follow format_string, one per token.
 void parsearg(std::int16_t *argc, char **argv, std::int16_t case_sense, const char *env_var,
               const char *delimiters, const char *format_string, ...);
+
+// The caller's rule for an argument that opens with a switch character
+// and is an operand all the same (a path, say): true keeps it among the
+// non-switch arguments. Environment words are switches only, as ever.
+using OperandRule = bool (*)(const char *arg);
+
+// parsearg, with the caller's operand rule applied to every argument but
+// argument 0 (null: none).
+void parsearg_operands(OperandRule is_operand, std::int16_t *argc, char **argv,
+                       std::int16_t case_sense, const char *env_var, const char *delimiters,
+                       const char *format_string, ...);

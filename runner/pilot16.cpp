@@ -16,22 +16,30 @@ namespace {
 
 const char kTemplate[] = "-Ldlls  me  macro  p1  p2  p3  p4  p5  p6  p7  p8  p9  p10";
 
+// Ends the process after what standard output holds has gone out with
+// the write signals held, as every write of the program does: exit()
+// would write it without them.
+[[noreturn]] void Exit(int code) {
+    SysFlushStream(stdout);
+    std::exit(code);
+}
+
 [[noreturn]] void Usage(const char *programName) {
-    std::printf("usage:\n");
-    std::printf("   %s <macro name> <arg1> ... <argn> /L<dlls>\n", programName);
-    std::printf("is used to run a rexx macro for debugging rexx function package\n");
-    std::printf("DLLs.\n\n");
-    std::printf("where:\n");
-    std::printf("   <macro name> - is the rexx program to run\n");
-    std::printf("   <argx>       - are arguments to the macro\n");
-    std::printf("   <dlls>       - are comma delimited dll names to load\n");
-    std::printf("                  (the L is case sensitive)\n");
-    std::exit(0);
+    SysPrintStream(stdout, "usage:\n");
+    SysPrintStream(stdout, "   %s <macro name> <arg1> ... <argn> /L<dlls>\n", programName);
+    SysPrintStream(stdout, "is used to run a rexx macro for debugging rexx function package\n");
+    SysPrintStream(stdout, "DLLs.\n\n");
+    SysPrintStream(stdout, "where:\n");
+    SysPrintStream(stdout, "   <macro name> - is the rexx program to run\n");
+    SysPrintStream(stdout, "   <argx>       - are arguments to the macro\n");
+    SysPrintStream(stdout, "   <dlls>       - are comma delimited dll names to load\n");
+    SysPrintStream(stdout, "                  (the L is case sensitive)\n");
+    Exit(0);
 }
 
 [[noreturn]] void OutOfMemory() {
-    std::printf("Out of memory!!!\n");
-    std::exit(1);
+    SysPrintStream(stdout, "Out of memory!!!\n");
+    Exit(1);
 }
 
 // Accumulates the macro's arguments, separated by one space.
@@ -73,7 +81,7 @@ void LoadLibraries(const char *dlls) {
         std::uint16_t rc =
             DosLoadModule(failureName, sizeof failureName - 1, dll, &moduleHandle);
         if (rc != 0)
-            std::printf("error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc), dll,
+            SysPrintStream(stdout, "error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc), dll,
                         failureName);
         SysFree(dll);
     });
@@ -95,9 +103,17 @@ const char *InterpreterLibrary() {
 // macro it was, and whether it is missing or unreadable.
 void ReportStartFailure(const char *macro) {
     if (SysIsRegularFile(macro))
-        std::fprintf(stderr, "REXXSAA: cannot read macro '%s'\n", macro);
+        SysPrintStream(stderr, "REXXSAA: cannot read macro '%s'\n", macro);
     else
-        std::fprintf(stderr, "REXXSAA: macro '%s' not found\n", macro);
+        SysPrintStream(stderr, "REXXSAA: macro '%s' not found\n", macro);
+}
+
+// On Linux an absolute path is the natural way to name a macro or hand
+// one a file, and it begins with the switch character '/': one that names
+// an existing file is an operand. "/L" always opens the library list, as
+// it always has, whatever files exist ("/./L..." names such a file).
+bool IsPathOperand(const char *arg) {
+    return arg[0] == '/' && arg[1] != 'L' && SysFileExists(arg);
 }
 
 }  // namespace
@@ -106,17 +122,18 @@ int main(int argc, char **argv) {
     // The parser counts arguments in 16 bits: past that, a switch would go
     // unread without a word, so such a command line is refused whole.
     if (argc > INT16_MAX) {
-        std::fprintf(stderr, "%s: too many arguments (%d); at most %d are read\n",
+        SysPrintStream(stderr, "%s: too many arguments (%d); at most %d are read\n",
                      argv[0] != nullptr ? argv[0] : "pilot16", argc - 1, INT16_MAX - 1);
-        return 1;
+        Exit(1);
     }
     // Every destination starts null, so that a parser that ran out of
     // memory part-way leaves nothing unset behind.
     char *dlls = nullptr, *me = nullptr, *macro = nullptr;
     char *p[10] = {};
     auto count = static_cast<std::int16_t>(argc);
-    parsearg(&count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me, &macro, &p[0], &p[1],
-             &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9]);
+    parsearg_operands(IsPathOperand, &count, argv, 1, nullptr, "-/", kTemplate, &dlls, &me,
+                      &macro, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8],
+                      &p[9]);
 
     if (macro == nullptr || std::strcmp(macro, "?") == 0)
         Usage(me != nullptr ? me : (argc > 0 && argv[0] != nullptr ? argv[0] : ""));
@@ -132,9 +149,9 @@ int main(int argc, char **argv) {
     // The interpreter first: the function libraries take its entries.
     const char *interpreter = InterpreterLibrary();
     if (const char *error = LoadInterpreter(interpreter); error != nullptr) {
-        std::fprintf(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter, error);
+        SysPrintStream(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter, error);
         SysFree(joined);
-        return 1;
+        Exit(1);
     }
     if (dlls != nullptr)
         LoadLibraries(dlls);
@@ -152,5 +169,5 @@ int main(int argc, char **argv) {
         ReportStartFailure(macro);
     // The macro's return code and result are not used.
     SysFree(joined);
-    return rc;
+    Exit(rc);
 }

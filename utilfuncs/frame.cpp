@@ -4,12 +4,6 @@
 
 namespace wren {
 
-std::string_view ArgText(const RXSTRING &arg) {
-    if (arg.strptr == nullptr)
-        return {};
-    return std::string_view(arg.strptr, strnlen(arg.strptr, arg.strlength));
-}
-
 static bool IsSkippedSpace(char c) {
     if constexpr (kIs16)
         return c == ' ' || c == '\t';

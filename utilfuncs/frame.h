@@ -12,10 +12,6 @@
 
 namespace wren {
 
-// Argument text up to its length or its first NUL; Regina passes an
-// omitted argument with a null strptr, which reads as empty text.
-std::string_view ArgText(const RXSTRING &arg);
-
 // Leading white space (blanks and tabs in the 16-bit build, any white space
 // in the 32-bit build), an optional sign, decimal digits up to the first
 // non-digit. Text without digits is 0. A magnitude too large for 32 bits

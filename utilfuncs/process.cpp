@@ -42,7 +42,11 @@ static std::uint32_t GetPID() {
     PIB *processBlock = nullptr;
     const APIRET32 rc = DosGetInfoBlocks(&threadBlock, &processBlock);
     if (rc != NO_ERROR || processBlock == nullptr) {
-        std::printf("DosGetInfoBlocks error: return code = %ld", static_cast<long>(rc));
+        SysPrintStream(stdout, "DosGetInfoBlocks error: return code = %ld", static_cast<long>(rc));
+        // Written now, with the write signals held: left in the buffer it
+        // would go out with the interpreter's next write or at its exit,
+        // unheld.
+        SysFlushStream(stdout);
         return 0;
     }
     return processBlock->pib_ulpid;

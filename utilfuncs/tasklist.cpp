@@ -26,6 +26,9 @@ struct DecimalValue {
     char text[kDecimalSize];
 };
 
+// A new variable is no failure.
+bool SetSucceeded(PoolRc rc) { return (static_cast<unsigned>(rc) & ~unsigned{RXSHV_NEWV}) == 0; }
+
 }  // namespace
 
 // Sets one variable of the calling program by symbolic name, on its own
@@ -47,7 +50,7 @@ WREN_ROUTINE(RxTaskList) {
     SHVBLOCK request{};  // value-initialised: no field is left indeterminate
     SwitchList<SwBlock> list;
     if (!ReadSwitchList(list)) {
-        std::fputs(kSwitchListError, stderr);
+        SysPrintStream(stderr, "%s", kSwitchListError);
         SetResultSigned(s, 0);
         return 0;
     }
@@ -56,7 +59,15 @@ WREN_ROUTINE(RxTaskList) {
 
     // ENTRY.0 is set before the entries as well as after them: a program
     // that a failing set leaves half-way still reads a count.
-    SetRexxVar(request, "ENTRY.0", countText.text);
+    // A pool that refuses the first request (none reachable, no macro
+    // running) sets nothing: the count would tell of variables that exist
+    // nowhere. A set refused later is passed over.
+    if (!SetSucceeded(SetRexxVar(request, "ENTRY.0", countText.text))) {
+        SysFree(list.block);
+        SysPrintStream(stderr, "%s", kSwitchListError);
+        SetResultSigned(s, 0);
+        return 0;
+    }
     for (Word i = 0; i < count; ++i) {
         const SwEntry entry = SwEntryAt(list.block, i);
         char title[sizeof entry.swctl.szSwtitle + 1];

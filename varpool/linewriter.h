@@ -1,12 +1,14 @@
 // The dump's output: lines collected in blocks and written to the open
 // file with DosWrite, a few writes a dump rather than one a line. Each
 // write carries whole lines only, so that with the file opened for
-// appending the lines of several writers never mix within a line; a line
-// longer than a block goes out in writes of its own, in order. A line
-// counts as written only once every byte of it is: when the disk fills up
-// or the reader goes away part-way, the count is exactly the lines that
-// reached the file, and nothing more is written. It takes no memory of
-// its own beyond itself: no allocation can fail while lines are written.
+// appending the lines of several writers never mix within a line. A line
+// longer than the block moves, with the lines after it, to a block from
+// the heap that holds the longest line the writer is told of, so that it
+// too goes out in one write (a line longer still would go in pieces of
+// their own). A line counts as written only once every byte of it is: when
+// the disk fills up or the reader goes away part-way, the count is
+// exactly the lines that reached the file, and nothing more is written.
+// Ordinary lines take no memory beyond the writer itself.
 #pragma once
 
 #include <cstddef>
@@ -19,15 +21,17 @@ public:
     static constexpr std::size_t kBlockSize = 16384;
 
     // Whatever the stream still holds is written first, so that the lines
-    // follow what the program wrote to it before.
-    explicit LineWriter(FILE *out);
+    // follow what the program wrote to it before. longestLine: the most
+    // bytes a line (with room to render into) can take.
+    LineWriter(FILE *out, std::size_t longestLine);
+    ~LineWriter();
     LineWriter(const LineWriter &) = delete;
     LineWriter &operator=(const LineWriter &) = delete;
 
     void Put(const char *text, std::size_t n) {
         // Most puts are a character or a few: straight into the block.
-        if (n <= kBlockSize - used_ && !failed_) {
-            std::memcpy(block_ + used_, text, n);
+        if (n <= capacity_ - used_ && !failed_) {
+            std::memcpy(buffer_ + used_, text, n);
             used_ += n;
             return;
         }
@@ -35,12 +39,12 @@ public:
     }
     // Room to render into directly, behind what is collected: `got` bytes,
     // at least `want` (at most a block) unless the line being put leaves
-    // less of the block, and never none. Wrote() then says how many were
-    // used. Null once a write has failed.
+    // less of its block, and never none. Wrote() then says how
+    // many were used. Null once a write has failed.
     char *Room(std::size_t want, std::size_t &got) {
-        if (want <= kBlockSize - used_ && !failed_) {
-            got = kBlockSize - used_;
-            return block_ + used_;
+        if (want <= capacity_ - used_ && !failed_) {
+            got = capacity_ - used_;
+            return buffer_ + used_;
         }
         return MakeRoom(want, got);
     }
@@ -49,7 +53,7 @@ public:
     void EndLine() {
         if (failed_)
             return;
-        lineEnds_[pendingLines_++] = static_cast<std::uint16_t>(used_);
+        lineEnds_[pendingLines_++] = used_;
         lineStart_ = used_;
         const bool pieces = linePieces_;
         linePieces_ = false;
@@ -63,6 +67,8 @@ public:
     // at a line end, it writes whole lines.
     bool Flush();
     bool failed() const { return failed_; }
+    // It failed because the block for a long line could not be had.
+    bool outOfMemory() const { return outOfMemory_; }
     // The lines whose every byte was written.
     std::size_t linesWritten() const { return linesWritten_; }
 
@@ -70,8 +76,12 @@ private:
     // Lines ended in the block and not yet written; a block that holds
     // this many goes out at once, so that the ends fit a fixed array.
     static constexpr std::size_t kMaxPendingLines = 1024;
-    static_assert(kBlockSize <= UINT16_MAX, "a line's end in the block fits lineEnds_");
     void PutAcrossBlocks(const char *text, std::size_t n);
+    // The block is full and holds only the line being put: it moves to
+    // the long block, taken from the heap at the first such line, or
+    // where it is there already (a line longer than the longest), goes
+    // out in pieces.
+    void OutgrowBlock();
     char *MakeRoom(std::size_t want, std::size_t &got);
     // Writes the first n bytes of the block and moves the rest to its
     // start.
@@ -85,17 +95,22 @@ private:
 
     int handle_;
     char block_[kBlockSize];
+    // Where lines are collected: block_, or once a line was longer,
+    // longBlock_.
+    char *buffer_ = block_;
+    std::size_t capacity_ = kBlockSize;
+    char *longBlock_ = nullptr;
+    std::size_t longestLine_;
     std::size_t used_ = 0;
     // Where the line being put begins in the block: the end of the last
     // line ended.
     std::size_t lineStart_ = 0;
     // Pieces of the line being put have been written.
     bool linePieces_ = false;
-    // Where each pending line ends in the block. Every line that ended
-    // before the block is written (a write that did not fail took all of
-    // it), so an end is at most kBlockSize.
-    std::uint16_t lineEnds_[kMaxPendingLines];
+    // Where each pending line ends in the block.
+    std::size_t lineEnds_[kMaxPendingLines];
     std::size_t pendingLines_ = 0;
     std::size_t linesWritten_ = 0;
     bool failed_ = false;
+    bool outOfMemory_ = false;
 };

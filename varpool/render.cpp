@@ -17,6 +17,7 @@ struct Mnemonic {
     std::uint8_t length;
 };
 constexpr std::size_t kLongest = sizeof Mnemonic::text;
+static_assert(kLongest == kLongestShown);
 
 struct MnemonicTable {
     Mnemonic code[256];

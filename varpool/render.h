@@ -2,10 +2,14 @@
 // wildcard pattern.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "linewriter.h"
 #include "rexx_iface.h"
+
+// The most characters one character is shown as ("<'09'X>").
+inline constexpr std::size_t kLongestShown = 7;
 
 // Writes length characters of string to out: with expand set, eight
 // control characters as mnemonics; else with dots set, those eight as

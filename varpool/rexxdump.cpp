@@ -19,6 +19,11 @@ constexpr std::uint32_t kValueBufferSize = 65512;
 constexpr std::uint32_t kNameCapacity = 250;
 constexpr std::uint32_t kMaxRequests = 500;  // replies looked at
 constexpr std::int32_t kMaxWritten = 100;    // the walk stops once past this: 101 lines
+// The longest line: a name and a value of every character shown at its
+// longest, " = \"" and "\"\n", and the word that rendering stores past
+// its end.
+constexpr std::size_t kLongestLine =
+    kLongestShown * (kNameCapacity + kValueBufferSize) + 6 + sizeof(std::uint64_t);
 
 const char kMemoryError[] = "***REXXDUMP: Memory allocation error, no value received\n";
 const char kOpenError[] = "***REXXDUMP: Error opening REXXfile, file=%s\n";
@@ -250,13 +255,21 @@ void PutSummary(LineWriter &out, std::int32_t count) {
     out.EndLine();
 }
 
-std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
+// The number of variables written; none (the empty result) when there
+// was no pool to read, so that a program tells "nothing to read" from
+// "nothing matched".
+struct DumpResult {
+    bool poolRead;
+    std::uint32_t count;
+};
+
+DumpResult Dump(std::int16_t ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
     // Memory runs out before any line is written: the message, no lines.
     if (!buffer || !ReadArguments(ac, av, o)) {
         SysPrintStream(stderr, "%s", kMemoryError);
-        return 0;
+        return {true, 0};
     }
     // The pool is asked first: with none (no macro running) there is
     // nothing to dump, so nothing is written and no file is opened, which
@@ -265,29 +278,35 @@ std::uint32_t Dump(std::int16_t ac, PRXSTRING av) {
     SHVBLOCK block{};
     const Reply first = FetchNext(block, namebuf, buffer.get());
     if (!first.answered)
-        return 0;
+        return {false, 0};
     if (!OpenDestination(o)) {
         SysPrintStream(stderr, "%s", kMemoryError);
-        return 0;
+        return {true, 0};
     }
-    LineWriter out(o.out);
+    LineWriter out(o.out, kLongestLine);
     const std::int32_t count = WalkPool(block, namebuf, buffer.get(), first, out, o);
     if (!o.noSummary && !out.failed())
         PutSummary(out, count);
     bool failed = !out.Flush();
     if (o.toFile && SysCloseStream(o.out) != 0)
         failed = true;
-    if (failed)
+    if (out.outOfMemory())
+        SysPrintStream(stderr, "%s", kMemoryError);
+    else if (failed)
         ReportWriteError(o);
     // Only the lines that reached the file count; the summary line is no
     // variable.
     const auto written = static_cast<std::int32_t>(out.linesWritten());
-    return static_cast<std::uint32_t>(written < count ? written : count);
+    return {true, static_cast<std::uint32_t>(written < count ? written : count)};
 }
 
 }  // namespace
 
 WREN_ENTRY(REXXDUMP) {
-    SetResultUnsigned(s, Dump(static_cast<std::int16_t>(ac), av));
+    const DumpResult dump = Dump(static_cast<std::int16_t>(ac), av);
+    if (dump.poolRead)
+        SetResultUnsigned(s, dump.count);
+    else
+        SetResultText(s, "");
     return 0;
 }

@@ -106,9 +106,12 @@ doc=$work/root/usr/share/doc/wren-rexx
 for want in 'regina ./m.rexx' '/usr/bin/rexx' 'no -L' "/usr/lib/$arch"; do
     grep -qF -- "$want" "$doc/README.Debian" || fail "README.Debian does not say '$want'"
 done
-for path in $(grep -o '/usr/share/doc/wren-rexx/examples/[a-z_]*\.rexx' "$doc/README.Debian"); do
-    [ -f "$work/root$path" ] || fail "README.Debian names $path, which the package lacks"
+# It names the files by their installed paths, never by the source tree's.
+for path in $(grep -o '/usr/share/doc/wren-rexx/[A-Za-z_./]*[a-z]' "$doc/README.Debian"); do
+    [ -e "$work/root$path" ] || fail "README.Debian names $path, which the package lacks"
 done
+grep -E '(^|[^/a-z])(docs|examples|build)/' "$doc/README.Debian" &&
+    fail "README.Debian names a file of the source tree"
 grep -l 'build/' "$doc"/examples/*.rexx && fail "a packaged example names the build tree"
 grep -q '^     pilot16 demo.rexx -L' "$doc/examples/demo.rexx" || fail "demo.rexx: $(head -6 "$doc/examples/demo.rexx")"
 LIBDIR="$work/root/usr/lib/$arch" PILOT="$work/root/usr/bin/pilot16" \

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Four processes that append ten dumps each of long values to one file at
-# once: the lines of different writers never mix within a line, so every
-# line of the file is one of the lines dumped, whole, and each is there
-# ten times.
+# Four processes that append ten dumps each of long values (some lines
+# far longer than the dump's block, the longest there can be among them)
+# to one file at once: the lines of different writers never mix within a
+# line, so every line of the file is one of the lines dumped, whole, and
+# each is there ten times.
 source "$(dirname "$0")/lib.sh"
 cd "$work"
 tags=(A B C D)
@@ -10,8 +11,12 @@ tags=(A B C D)
 # The lines each dump gives: W.k with the writer's tag, n characters or
 # n/8 pairs of the tag and a tab (shown as <'09'X>).
 for tag in "${tags[@]}"; do
-    for k in $(seq 20); do
+    for k in $(seq 24); do
         n=$((1500 + (k * 1733) % 9000))
+        # Lines longer than the dump's blocks: 30 and 45 KB as they are,
+        # and 160 KB and 256 KB of tabs shown, the longest from the
+        # longest value a variable can hand over (65,512 characters).
+        [ "$k" -gt 20 ] && n=$(echo 30000 262048 45000 160000 | cut -d' ' -f$((k - 20)))
         if [ $((k % 2)) = 0 ]; then
             value=$(printf "%$((n / 8))s" '' | sed "s/ /$tag<'09'X>/g")
         else

@@ -52,4 +52,34 @@ out=$(rexx "$examples/end_by_title.rexx" "$title")
 ( cd "$examples" && "${PILOT:-$BUILD/bin/pilot16}" demo.rexx -Lwren32,wren16,heron16 ) >"$work/demo.out" \
     || fail "demo: exit $?"
 grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "demo: $(cat "$work/demo.out")"
+# Where the loader finds no library of the suite, every example stops at
+# once with exit status 1 and a message naming the library it could not
+# load, rather than running each function call as a shell command.
+if ldconfig -p 2>/dev/null | grep -q 'libwren32\.so\|libheron16\.so'; then
+    echo "the loader finds libraries of the suite installed: loading failures not tried" >&2
+else
+    mkdir "$work/nolib"
+    tried=
+    while read -r macro library args; do
+        tried+=" $macro"
+        # shellcheck disable=SC2086 # the arguments are words
+        ( cd "$work" && LD_LIBRARY_PATH=$work/nolib${oorexx_lib:+:$oorexx_lib} \
+              rexx "$examples/$macro" $args ) >"$work/nolib.out" 2>"$work/nolib.err"
+        status=$?
+        [ "$status" = 1 ] || fail "$macro without its libraries: exit $status: $(cat "$work/nolib.out" "$work/nolib.err")"
+        [ -s "$work/nolib.out" ] && fail "$macro without its libraries wrote: $(cat "$work/nolib.out")"
+        grep -q "cannot load .* from library $library " "$work/nolib.err" ||
+            fail "$macro without its libraries: $(cat "$work/nolib.err")"
+    done <<'EOT'
+demo.rexx wren32
+drives.rexx wren32
+dump_vars.rexx heron16 vars.lst
+end_by_title.rexx wren32 nothing
+raise_handles.rexx wren32
+rename_wildcard.rexx wren32 . *.txt *.bak
+EOT
+    for macro in "$examples"/*.rexx; do
+        [[ " $tried " == *" $(basename "$macro") "* ]] || fail "$(basename "$macro"): not tried without its libraries"
+    done
+fi
 exit 0

@@ -5,7 +5,13 @@
 # remove them all again.
 source "$(dirname "$0")/lib.sh"
 prefix="$work/prefix"
+# Directories that are there before the install, one empty, one not: the
+# removal leaves them.
+mkdir -p "$prefix/share/man/man1" "$prefix/share/mine"
+: >"$prefix/share/mine/kept"
 install_into "$prefix" || fail "cmake --install failed"
+# A second install over the first creates nothing, and forgets nothing.
+install_into "$prefix" || fail "cmake --install, again, failed"
 arch=$(gcc -print-multiarch)
 for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16.so" \
          "lib/$arch/libwrenload.so" bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
@@ -15,7 +21,7 @@ for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16
          share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-for lib in wren16 wren32 heron16 wrenload; do
+for lib in "${modules[@]}"; do
     readelf -d "$prefix/lib/$arch/lib$lib.so" | grep -q "SONAME.*\[lib$lib.so\]" ||
         fail "lib$lib.so: the SONAME is not the module name"
 done
@@ -46,10 +52,34 @@ top=$(cd "$SRC/../.." && pwd)
 removal=$(sed -n "/^    sudo xargs .*install_manifest/,/^$/{s/^    sudo //p}" "$top/README.md")
 [ "$(grep -c . <<<"$removal")" = 2 ] || fail "the README's removal commands: $removal"
 removal=${removal//build\/install_manifest.txt/$install_manifest}
-removal=${removal//\/usr\//$prefix/}
+removal=${removal//build\/install_dirs.txt/$BUILD/install_dirs.txt}
 ( eval "$removal" ) >"$work/removal" 2>&1 || fail "$removal: $(cat "$work/removal")"
-left=$(find "$prefix" ! -type d -o -name '*wren*' | head -n 5)
-[ -z "$left" ] || fail "left after the README's removal: $left"
+# Of the prefix, only what was there before the install stays: the
+# directory of a user's own, empty or not.
+left=$(cd "$work" && find prefix | sort | tr '\n' ' ')
+[ "$left" = "prefix prefix/share prefix/share/man prefix/share/man/man1 prefix/share/mine prefix/share/mine/kept " ] ||
+    fail "left after the README's removal: $left"
+
+# After the install the loader must find the libraries: as root in a
+# system prefix the install runs ldconfig, else one line says what to do.
+cmake --install "$BUILD" --prefix "$prefix" --component Unspecified >"$work/install.out" ||
+    fail "cmake --install, once more, failed"
+grep -qx -- "-- The loader does not search $prefix/lib/$arch: run macros with LD_LIBRARY_PATH=$prefix/lib/$arch" \
+    "$work/install.out" || fail "install into $prefix: $(tail -n 3 "$work/install.out")"
+printf '#!/bin/sh\necho "ldconfig $*" >>"%s"\n' "$work/ldconfig.calls" >"$work/ldconfig"
+chmod +x "$work/ldconfig"
+while IFS='|' read -r libdir uid calls said; do
+    rm -f "$work/ldconfig.calls"
+    out=$(cmake -DCMAKE_INSTALL_PREFIX=/usr/local -DWREN_LIBDIR="$libdir" -DWREN_UID="$uid" \
+              -DWREN_LDCONFIG="$work/ldconfig" -P "$top/packaging/install-ldconfig.cmake" 2>&1)
+    [ "$(cat "$work/ldconfig.calls" 2>/dev/null | wc -l)" = "$calls" ] || fail "$libdir as $uid: ldconfig not run $calls times"
+    [ "$out" = "-- $said" ] || fail "$libdir as $uid: $out"
+done <<EOT
+lib/$arch|0|1|Ran ldconfig: the loader finds the libraries in /usr/local/lib/$arch
+/usr/lib/$arch|0|1|Ran ldconfig: the loader finds the libraries in /usr/lib/$arch
+lib/$arch|1000|0|Run 'sudo ldconfig' so that the loader finds the libraries in /usr/local/lib/$arch
+/opt/wren/lib|0|0|The loader does not search /opt/wren/lib: run macros with LD_LIBRARY_PATH=/opt/wren/lib
+EOT
 
 # Configured without the tests (no GoogleTest needed) and with a library
 # directory of the user's: both hold.

@@ -2,7 +2,9 @@
 # kill.sh LIB: RXKILLPROCESS ends a process this test started with SIGTERM;
 # the id of another process's second thread ends nothing, and neither do
 # the values 0 and -1 (own group, every process): the canaries, which share
-# the test's process group, and the threaded process live on.
+# the test's process group, and the threaded process live on. Where a
+# seccomp filter refuses pidfds, nothing is signalled, not even by number:
+# 50 where the call is refused, 4 where no descriptor is left.
 source "$(dirname "$0")/lib.sh"
 lib=$1
 
@@ -17,6 +19,25 @@ expected="target: 0"
 if [ "$lib" = wren16 ] && [ "$target" -gt 65535 ]; then
     expected="target: 303"   # a pid the 16-bit service cannot name
 fi
+# Refused by a filter, as container runtimes refuse calls they do not
+# know: pidfd_open with ENOSYS, EPERM or EMFILE (as when no descriptor is
+# left), pidfd_send_signal with ENOSYS. The thread's id is refused by
+# pidfd_open's answer, or, where pidfd_open works, as a thread (303).
+for refusal in "pidfd_open 38 50" "pidfd_open 1 50" "pidfd_open 24 4" "pidfd_send_signal 38 50"; do
+    read -r call error answer <<<"$refusal"
+    run_wrapper=("$BUILD/bin/refuse_call" "$call" "$error")
+    run_rexx "$work/out" "$work/err" "$SRC/kill.rexx" "$lib" "$target" "$thread"
+    [[ "$(cat "$work/err")" == "refuse_call: seccomp"* ]] && { echo "note: no seccomp filter here: not checked"; break; }
+    refused="target: $answer"
+    [ "$expected" = "target: 0" ] || refused=$expected
+    thread_answer=303
+    [ "$call" = pidfd_open ] && thread_answer=$answer
+    [ "$lib" = wren16 ] && [ "$thread" -gt 65535 ] && thread_answer=303
+    printf '%s\nthread: %s\nbad values: 303 303 303\n' "$refused" "$thread_answer" >"$work/expected"
+    expect_output "kill $lib, $call refused with $error" "$work/out" "$work/expected"
+    kill -0 "$target" 2>/dev/null || fail "$call refused with $error: the target was signalled"
+done
+run_wrapper=()
 run_rexx "$work/out" "$work/err" "$SRC/kill.rexx" "$lib" "$target" "$thread"
 printf '%s\nthread: 303\nbad values: 303 303 303\n' "$expected" >"$work/expected"
 expect_output "kill $lib" "$work/out" "$work/expected"

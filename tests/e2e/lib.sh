@@ -16,7 +16,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/fs_type.sh"
 # appear; so the test runs again in a pid namespace of its own, with its
 # own /proc, where only its processes are, wherever the host allows one.
 # Where it does not, list16_room says how many more entries the list
-# has room for (the test then checks only what holds when it is full).
+# has room for (the test then checks only what holds when it is full,
+# and ends as skipped). WREN_LIST16_ROOM, when set, stands for the room
+# counted: the test of the crowded case sets it.
 list16_room=780
 if [ "${own_pid_namespace:-0}" = 1 ]; then
     if [ -z "${WREN_OWN_PID_NAMESPACE:-}" ] && unshare --pid --fork --mount-proc true 2>/dev/null; then
@@ -25,6 +27,7 @@ if [ "${own_pid_namespace:-0}" = 1 ]; then
     for entry in /proc/[0-9]*; do
         [ "${entry#/proc/}" -le 65535 ] && list16_room=$((list16_room - 1))
     done
+    list16_room=${WREN_LIST16_ROOM:-$list16_room}
 fi
 
 # install_into PREFIX: cmake --install of the build into PREFIX. CMake
@@ -39,9 +42,13 @@ install_into() {
 
 # Descriptors inherited from whoever started the test would make handle
 # limits depend on the caller; start every macro with only 0, 1 and 2.
+# The shell expands the glob itself, so "self" is this shell, also in a
+# pid namespace whose /proc is another's (where $BASHPID names another
+# process there).
 close_stray_fds() {
     local fd
-    for fd in $(ls "/proc/$BASHPID/fd"); do
+    for fd in /proc/self/fd/*; do
+        fd=${fd##*/}
         [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
     done
     return 0
@@ -58,11 +65,16 @@ esac
 # ooRexx.
 search_path() { echo "${LIBDIR:-$BUILD/lib}${oorexx_lib:+:$oorexx_lib}"; }
 
+# The function libraries the build makes, as CMake lists them
+# (WREN_MODULES, set by CTest).
+read -ra modules <<<"${WREN_MODULES:-}"
+[ ${#modules[@]} -gt 0 ] || fail "WREN_MODULES names no module: run the test through CTest"
+
 # module_links DIR: each library of DIR is there under its upper-case
 # module name too, as a link to the one file (no second copy).
 module_links() {
     local module target
-    for module in wren16 wren32 heron16 wrenload; do
+    for module in "${modules[@]}"; do
         target=$(readlink "$1/lib${module^^}.so") || fail "$1: lib${module^^}.so is no link"
         [ "$target" = "lib$module.so" ] || fail "$1: lib${module^^}.so links to $target"
         [ -f "$1/lib$module.so" ] || fail "$1: no lib$module.so"
@@ -101,15 +113,29 @@ expect_output() {
 }
 
 # A work directory, and the processes this test starts: both go when the
-# test ends. Only processes started here are ever signalled.
+# test ends. Only processes started here are ever signalled. A test that
+# could run only some of its checks sets skipped to say why: passing the
+# rest, it then ends as skipped (77, as CTest is told), never as passed.
 work=$(mktemp -d)
 owned=()
+skipped=
 end_owned() {
     local pid
     for pid in "${owned[@]}"; do kill "$pid" 2>/dev/null; done
     owned=()
 }
-trap 'end_owned; end_own_rxapi; rm -rf "$work"' EXIT
+end_test() {
+    local rc=$?
+    end_owned
+    end_own_rxapi
+    rm -rf "$work"
+    if [ "$rc" = 0 ] && [ -n "$skipped" ]; then
+        echo "skipped: $skipped"
+        exit 77
+    fi
+    exit "$rc"
+}
+trap end_test EXIT
 
 # own COMMAND...: starts the command in the background as one of ours;
 # its pid is in $last_owned.
@@ -171,16 +197,16 @@ task_lines() {
 # pids and in pid order by RXTASKLIST (through tasklist.rexx, under the
 # runner) and, in the 16-bit build, by sparrow, whose whole output is
 # left in $work/sparrow. Where the 16-bit list has no room for ROOM more
-# entries, the processes are not looked for in it, and the test says so:
-# only what holds of a full list is checked. $crowded tells which.
+# entries, the processes are not looked for in it: only what holds of a
+# full list is checked, and the test ends as skipped. $crowded tells which.
 expect_task_lists() {
     local name=$1 lib=$2 marker=$3 room=$4 format
     shift 4
     crowded=0
     if [ "$lib" = wren16 ] && [ "$list16_room" -lt "$room" ]; then
         crowded=1
-        echo "note: the 16-bit task list has room for $list16_room more entries here:" \
-             "this test's own processes are not looked for in it"
+        skipped="the 16-bit task list has room for $list16_room more entries here:"
+        skipped+=" this test's own processes were not looked for in it"
     fi
     listed() { [ "$crowded" = 1 ] || task_lines "$1" "$lib" "${@:2}"; }
     { echo "counts agree: 1 1 1"; listed '%s %s\n' "$@"; echo "ascending: 1"
@@ -191,7 +217,7 @@ expect_task_lists() {
     [ "$lib" = wren16 ] || return 0
     "${run_wrapper[@]}" "$BUILD/bin/sparrow" ignored arguments >"$work/sparrow" ||
         fail "$name: sparrow exit $?"
-    grep " $marker" "$work/sparrow" >"$work/sparrow.mine"
+    grep -F " $marker" "$work/sparrow" >"$work/sparrow.mine"
     [ "$crowded" = 1 ] && : >"$work/sparrow.mine"
     listed '%05d %s \n' "$@" >"$work/sparrow.expected"
     expect_output "$name: sparrow" "$work/sparrow.mine" "$work/sparrow.expected"

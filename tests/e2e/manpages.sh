@@ -33,4 +33,13 @@ for name in "${names[@]}"; do
     MANWIDTH=80 man -M "$work/prefix/share/man" "$name" >/dev/null 2>"$work/warnings"
     [ -s "$work/warnings" ] && fail "man $name: $(cat "$work/warnings")"
 done
+
+# man -k rexx, as a user looks for REXX tools, lists every page of the
+# suite: each NAME line says REXX.
+mandb -q -u "$work/prefix/share/man" >"$work/mandb" 2>&1 || fail "mandb: $(cat "$work/mandb")"
+man -M "$work/prefix/share/man" -k rexx >"$work/apropos" 2>&1 || fail "man -k rexx: $(cat "$work/apropos")"
+for page in "$SRC"/../../man/*.[13]; do
+    name=$(basename "$page"); name=${name%.*}
+    grep -q "^$name (" "$work/apropos" || fail "man -k rexx does not list $name: $(cat "$work/apropos")"
+done
 exit 0

@@ -2,9 +2,10 @@
 # The libraries name no interpreter among their dependencies, and in a
 # process that holds none they answer as for a failed service. REXXDUMP
 # with no macro running, also where an interpreter's library is loaded,
-# writes nothing and leaves the file named with -F: as it was.
+# writes nothing, answers the empty string (nothing was read, which is
+# not "nothing matched") and leaves the file named with -F: as it was.
 source "$(dirname "$0")/lib.sh"
-for lib in wren16 wren32 heron16 wrenload; do
+for lib in "${modules[@]}"; do
     needed=$(readelf -d "$BUILD/lib/lib$lib.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
     case " $needed" in
         *" libregina"* | *" librexx"*) fail "lib$lib.so needs an interpreter: $needed" ;;
@@ -24,11 +25,11 @@ cat >"$work/expected" <<EOT
 WRENTEST: returns 0, result [$pid]
 RXWILDCARD: returns 0, result []
 RXADDFH: returns 0, result []
-REXXDUMP: returns 0, result [0]
-REXXDUMP: returns 0, result [0]
-REXXDUMP: returns 0, result [0]
+REXXDUMP: returns 0, result []
+REXXDUMP: returns 0, result []
+REXXDUMP: returns 0, result []
 WRENLOADFUNCS: returns 0, result [60]
-WRENDROPFUNCS: returns 0, result [60]
+WRENDROPFUNCS: returns 0, result [0]
 pid $pid
 EOT
 expect_output "no interpreter" "$work/out" "$work/expected"
@@ -39,7 +40,7 @@ interpreter_loaded() {
     put_data
     LD_LIBRARY_PATH=${3:-} "$BUILD/bin/no_interpreter" "$BUILD/lib" "$data" "$2" >"$work/out" 2>&1 ||
         fail "no_interpreter with $1: exit $?: $(cat "$work/out")"
-    printf 'REXXDUMP: returns 0, result [0]\n%.0s' 1 2 3 >"$work/expected"
+    printf 'REXXDUMP: returns 0, result []\n%.0s' 1 2 3 >"$work/expected"
     expect_output "$1 loaded, no macro" "$work/out" "$work/expected"
     expect_data_kept "$1 loaded, no macro"
 }
@@ -50,6 +51,6 @@ if [ -n "${OOREXX:-}" ]; then
     oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd)
     interpreter_loaded ooRexx "$oorexx_lib/librexx.so" "$oorexx_lib"
 else
-    echo "ooRexx not installed: its part skipped (runs in CI)"
+    skipped="ooRexx not installed: its part was not run (it runs in CI)"
 fi
 exit 0

@@ -26,7 +26,7 @@ expect_run "libraries but no macro load nothing" 0 "$work/usage" "$pilot" -Lnosu
 pilot16_usage ./pilot16 >"$work/usage.rel"
 expect_output "argument 0 in line 2" "$work/out" "$work/usage.rel"
 
-# Relative: an argument that begins with "/" is a switch.
+# Relative: an argument that begins with "/" and names no file is a switch.
 macro=$(realpath --relative-to=. "$SRC/args.rexx")
 printf "error 2 loading DLL 'nosuch' (nosuch)\narguments: 1 omitted: 0\nargument: [a b c d]\nwren32 loaded: 1\ncommas in the command line: 1\n" \
     >"$work/joined"
@@ -47,6 +47,14 @@ expect_run "only ten arguments reach the macro" 0 "$work/ten" "$pilot" "$macro" 
 printf "arguments: 1 omitted: 0\nargument: [here]\nwren32 loaded: 0\ncommas in the command line: 0\n" >"$work/here"
 (cd "$SRC" && "$pilot" args.rexx here) >"$work/out" || fail "bare macro name: exit $?"
 expect_output "bare name in the current directory" "$work/out" "$work/here"
+
+# An absolute path that names an existing file (a directory too) is the
+# macro or an argument, not a switch; one that names nothing is still a
+# switch, and /L still the library list.
+printf "arguments: 1 omitted: 0\nargument: [%s x]\nwren32 loaded: 1\ncommas in the command line: 0\n" "$work" \
+    >"$work/absolute"
+expect_run "an existing absolute path is an operand" 0 "$work/absolute" \
+    "$pilot" "$SRC/args.rexx" "$work" /Lwren32 "$work/nosuch" x
 
 # A library named by its path in the L switch is the one the macro's
 # RxFuncAdd finds: with no search path, and with a search path that holds

@@ -1,12 +1,12 @@
-/* wrenload: WRENLOADFUNCS registers wren32's seven functions and
-   REXXDUMP under their own names, WRENDROPFUNCS drops them; both answer 0,
+/* wrenload: WRENLOADFUNCS registers wren32's seven functions,
+   REXXDUMP and WRENERRORTEXT under their own names, WRENDROPFUNCS drops them; both answer 0,
    also when called once more than needed. ooRexx counts the loads of a
    process and drops a name with the last drop; and it keeps a function
    the process has called callable there, so RXKILLPROCESS is never
    called. */
 call RxFuncAdd 'WRENLOADFUNCS', 'wrenload', 'WRENLOADFUNCS'
 call RxFuncAdd 'WRENDROPFUNCS', 'wrenload', 'WRENDROPFUNCS'
-names = 'RXSETFH RXADDFH RXKILLPROCESS WRENTEST RXWILDCARD RXQUERYFILESYSTEM RXTASKLIST REXXDUMP'
+names = 'RXSETFH RXADDFH RXKILLPROCESS WRENTEST RXWILDCARD RXQUERYFILESYSTEM RXTASKLIST REXXDUMP WRENERRORTEXT'
 say 'before:' queried()
 say 'load:' WRENLOADFUNCS()
 say 'registered:' queried()
@@ -21,6 +21,7 @@ probe_variable = 'seen'
 say 'REXXDUMP:' REXXDUMP('-NOH', 'PROBE_')
 n = RXTASKLIST()
 say 'RXTASKLIST:' (n > 0 & pid.0 = n)
+say 'WRENERRORTEXT:' WRENERRORTEXT(87)
 say 'load again, with arguments:' WRENLOADFUNCS('any', 'thing')
 say 'drop:' WRENDROPFUNCS()
 say 'drop again:' WRENDROPFUNCS()

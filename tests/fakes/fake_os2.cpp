@@ -171,6 +171,11 @@ bool SysIsRegularFile(const char *path) {
     return stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
 }
 
+bool SysFileExists(const char *path) {
+    struct stat answer {};
+    return stat(path, &answer) == 0;
+}
+
 // The list as it is now, counted: a query of its own, which takes its
 // turn in the script like the others.
 std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
@@ -239,6 +244,8 @@ static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
     if (fake::S().poolUnavailable)
         return RXSHV_NOAVL;  // and the block untouched
     if (block->shvcode == RXSHV_SYSET) {
+        if (fake::S().poolAnswersBefore >= 0 && fake::S().poolRequests > fake::S().poolAnswersBefore)
+            return RXSHV_BADN;
         fake::S().poolSets.push_back(
             {std::string(block->shvname.strptr, block->shvname.strlength),
              std::string(block->shvvalue.strptr, block->shvvalue.strlength)});

@@ -55,6 +55,7 @@ struct State {
     std::deque<PoolReply> poolReplies;     // fetch-next script
     bool poolNeverEnds = false;            // endless variables, no last flag
     bool poolUnavailable = false;          // no macro running: RXSHV_NOAVL
+    int poolAnswersBefore = -1;            // then RXSHV_BADN to every set; -1: none refused
     int poolRequests = 0;
 
     bool noResultMemory = false;           // RexxResultMemory gives null

@@ -22,12 +22,15 @@ inline std::size_t next = 0;
 // As Regina's pool answers with no macro running: RXSHV_NOAVL, and the
 // block untouched.
 inline bool unavailable = false;
+// As a pool that cuts a value to the buffer but reports its whole length.
+inline bool overReports = false;
 
 inline void Reset(std::vector<std::pair<std::string, std::string>> vars = {}) {
     sets.clear();
     variables = std::move(vars);
     next = 0;
     unavailable = false;
+    overReports = false;
 }
 
 }  // namespace recorder
@@ -52,8 +55,8 @@ extern "C" __attribute__((visibility("default"))) APIRET APIENTRY RexxVariablePo
     std::size_t v = std::min<std::size_t>(value.size(), b->shvvaluelen);
     std::memcpy(b->shvname.strptr, name.data(), n);
     std::memcpy(b->shvvalue.strptr, value.data(), v);
-    b->shvname.strlength = n;
-    b->shvvalue.strlength = v;
+    b->shvname.strlength = recorder::overReports ? name.size() : n;
+    b->shvvalue.strlength = recorder::overReports ? value.size() : v;
     b->shvret = v < value.size() ? RXSHV_TRUNC : 0;
     return b->shvret;
 }

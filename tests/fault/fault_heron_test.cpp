@@ -127,6 +127,33 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
     }
 }
 
+TEST_F(HeapFaults, NoBlockForALineLongerThanTheBlock) {
+    // The block a long line moves to is taken at the first such line;
+    // without it the line is not written in pieces: the lines before it
+    // are written and counted, nothing after, and the memory message.
+    const std::vector<Arg> args = {"-NOH"};
+    const std::string longValue(20000, 'x');
+    recorder::Reset({{"S", "1"}, {"L", longValue}, {"T", "2"}});
+    FailMallocAt(-1);
+    {
+        Captured output(stdout);
+        EXPECT_EQ(Invoke(DumpOnPlatformHeap, args).text, "3");
+        EXPECT_EQ(output.Text(), "S = \"1\"\nL = \"" + longValue + "\"\nT = \"2\"\n");
+    }
+    const int allocations = gMallocCalls;
+    recorder::Reset({{"S", "1"}, {"L", longValue}, {"T", "2"}});
+    FailMallocAt(allocations - 1);
+    gFrees = 0;
+    plat::Sys().free = CountedFree;
+    Captured output(stdout);
+    Captured errors(stderr);
+    EntryResult r = Invoke(DumpOnPlatformHeap, args);
+    EXPECT_EQ(output.Text(), "S = \"1\"\n");
+    EXPECT_EQ(errors.Text(), "***REXXDUMP: Memory allocation error, no value received\n");
+    EXPECT_EQ(r.text, "1");
+    EXPECT_EQ(gFrees, gMallocCalls - 1) << "every block taken is given back";
+}
+
 TEST_F(HeapFaults, AFileThatCannotBeOpenedForWantOfMemory) {
     // The memory failure, not a file that cannot be opened: no line on
     // standard output in its place, and no file made.

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,49 @@ TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
             EXPECT_NE(value, std::to_string(gGone));
         }
     }
+}
+
+// Only "it has gone" may leave a process out; any other failure to read
+// its entry (no descriptor left, no access) fails the whole list, and so
+// does a /proc that is another pid namespace's.
+TEST_F(Faults, AnEntryThatCannotBeReadFailsTheWholeList) {
+    // Process 1, the first the scan reaches: on a busy machine the 16-bit
+    // list is full (780 entries) before it reaches the test's parent.
+    gGone = 1;
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::string(path) == "/proc/" + std::to_string(gGone) + "/cmdline") {
+            errno = gErrno;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    for (int error : {EMFILE, ENFILE, EACCES, ENOMEM, EIO}) {
+        gErrno = error;
+        recorder::Reset();
+        Captured errors(stderr);
+        EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0") << std::strerror(error);
+        EXPECT_EQ(errors.Text(), "Error in getting switchlist\n") << std::strerror(error);
+        EXPECT_TRUE(recorder::sets.empty()) << std::strerror(error);
+    }
+}
+
+TEST_F(Faults, AProcOfAnotherPidNamespaceIsRefused) {
+    // Its "self" names this process in two namespaces: /proc's, and ours.
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::string(path) != "/proc/self/status")
+            return ::open(path, flags);
+        const std::string status = "Name:\trexx\nPid:\t" + std::to_string(getpid()) +
+                                   "\nNSpid:\t" + std::to_string(getpid()) + "\t1\n";
+        int ends[2];
+        if (pipe(ends) != 0 || write(ends[1], status.data(), status.size()) < 0)
+            return -1;
+        close(ends[1]);
+        return ends[0];
+    };
+    Captured errors(stderr);
+    EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
+    EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");
+    EXPECT_TRUE(recorder::sets.empty());
 }
 
 TEST_F(Faults, NoBlockForTheListSetsNothing) {

@@ -1,5 +1,6 @@
 // The platform's own parsing of what the system hands it, through scripted
-// files: a process's command line rendered into switch-list titles, the
+// files: a process's command line (or, where it is empty, its stat)
+// rendered into switch-list titles, the
 // mount table and the OS2_DRIVES map read for a drive query. The input
 // scripts the files; the checks are the promises the services make.
 #include <sys/stat.h>
@@ -22,6 +23,8 @@ namespace {
 
 struct Script {
     std::string cmdline;    // of the one process in /proc
+    std::string stat;       // its stat, read where the command line is empty
+    std::string status;     // /proc/self/status: NSpid says /proc is ours
     std::string mountinfo;  // /proc/self/mountinfo
     std::string drives;     // OS2_DRIVES
     bool hasMountId = false;
@@ -49,6 +52,10 @@ int CloseProc(DIR *) { return 0; }
 int OpenScripted(const char *path, int) {
     if (std::strcmp(path, "/proc/4242/cmdline") == 0)
         gScript.open = &gScript.cmdline;
+    else if (std::strcmp(path, "/proc/4242/stat") == 0)
+        gScript.open = &gScript.stat;
+    else if (std::strcmp(path, "/proc/self/status") == 0)
+        gScript.open = &gScript.status;
     else if (std::strcmp(path, "/proc/self/mountinfo") == 0)
         gScript.open = &gScript.mountinfo;
     else
@@ -108,11 +115,13 @@ void CheckTitle(const Entry &entry) {
     }
 }
 
+// The one process is listed whenever it has a command line: this /proc
+// is ours, and nothing fails but what the input scripts.
 template <typename Block, typename Query>
 void QueryList(Query query) {
     alignas(8) char block[sizeof(Block) + 2 * sizeof(Block::aswentry[0])];
     std::uint32_t placed = query(reinterpret_cast<Block *>(block), sizeof block);
-    if (placed > 1)
+    if (placed > 1 || (placed == 0 && !gScript.cmdline.empty()))
         std::abort();
     if (placed == 1) {
         std::remove_reference_t<decltype(reinterpret_cast<Block *>(block)->aswentry[0])> entry;
@@ -150,6 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     plat::Sys().getenv = GetenvScripted;
     plat::Sys().realpath = RealpathAsGiven;
     plat::Sys().statx = StatxDirectory;
+    gScript.status = "Name:\tfuzz\nNSpid:\t" + std::to_string(getpid()) + "\n";
     return 0;
 }
 
@@ -163,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     gScript.mountinfo = in.Text();
     gScript.drives = in.Text();
     const char drive[3] = {static_cast<char>(in.Byte()), ':', '\0'};
+    gScript.stat = in.Text();
 
     QueryList<SWBLOCK>([](SWBLOCK *b, std::size_t n) {
         return WinQuerySwitchList(0, b, static_cast<std::uint32_t>(n));

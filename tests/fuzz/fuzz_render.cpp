@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (file == nullptr || ftruncate(fileno(file), 0) != 0 || lseek(fileno(file), 0, SEEK_SET) != 0)
         std::abort();
     {
-        LineWriter out(file);
+        // A long block that holds the whole line, or none: the line in
+        // pieces of a block.
+        LineWriter out(file, mode & 8 ? 7 * std::size_t{length} + 8 : LineWriter::kBlockSize);
         RXSTRING s{mode & 4 ? 0ul : length, chars.get()};  // strlength is not read
         print_RXSTRING(s, length, mode & 1, mode & 2, out);
         if (!out.Flush())

@@ -136,48 +136,69 @@ TEST_F(FSAttach, MountTableMissing) {
     EXPECT_EQ(Query32("C:"), "<15>");
 }
 
-TEST_F(FSAttach, EscapedMountPointsAreMatched) {
-    // A mount table whose last mount point holds a blank (\040).
-    static const char kTable[] =
-        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-        "30 22 0:5 / /mnt/my\\040disk rw shared:1 - vfat /dev/sdb1 rw\n"
-        "31 22 0:6 / /mnt/my rw - xfs /dev/sdc1 rw\n";
-    static std::size_t offset;
-    offset = 0;
-    plat::Sys().open = [](const char *path, int) { return std::strcmp(path, "/proc/self/mountinfo") == 0 ? 99 : -1; };
+// A scripted /proc/self/mountinfo (no other file opens), paths that
+// resolve to themselves, and every path a directory on device 0:7 with
+// the given mount id, or none (a kernel before 5.8) for 0.
+const char *gTable;
+std::size_t gOffset;
+std::uint64_t gMountId;
+
+void ScriptMounts(const char *table, std::uint64_t mountId) {
+    gTable = table;
+    gMountId = mountId;
+    plat::Sys().open = [](const char *path, int) {
+        gOffset = 0;
+        return std::strcmp(path, "/proc/self/mountinfo") == 0 ? 99 : -1;
+    };
     plat::Sys().read = [](int, void *buf, std::size_t n) -> ssize_t {
-        std::size_t left = sizeof kTable - 1 - offset;
-        std::size_t take = n < left ? n : left;
-        std::memcpy(buf, kTable + offset, take);
-        offset += take;
+        const std::size_t left = std::strlen(gTable) - gOffset;
+        const std::size_t take = n < left ? n : left;
+        std::memcpy(buf, gTable + gOffset, take);
+        gOffset += take;
         return static_cast<ssize_t>(take);
     };
     plat::Sys().close = [](int) { return 0; };
     plat::Sys().realpath = [](const char *path, char *out) { return std::strcpy(out, path); };
-    // A kernel without mount ids, and a device no mount has: the mount
-    // points decide.
     plat::Sys().statx = [](const char *, unsigned int, struct statx *answer) {
         *answer = {};
-        answer->stx_mask = STATX_TYPE;
+        answer->stx_mask = STATX_TYPE | (gMountId != 0 ? STATX_MNT_ID : 0);
         answer->stx_mode = S_IFDIR | 0755;
+        answer->stx_mnt_id = gMountId;
+        answer->stx_dev_major = 0;
+        answer->stx_dev_minor = 7;
         return 0;
     };
+}
+
+TEST_F(FSAttach, EscapedMountPointsAreMatched) {
+    // A mount table whose last mount point holds a blank (\040), and a
+    // device no mount has: the mount points decide.
+    static const char kTable[] =
+        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "30 22 0:5 / /mnt/my\\040disk rw shared:1 - vfat /dev/sdb1 rw\n"
+        "31 22 0:6 / /mnt/my rw - xfs /dev/sdc1 rw\n";
+    ScriptMounts(kTable, 0);
     setenv("OS2_DRIVES", "D:=/mnt/my disk/sub,E:=/mnt/my,F:=/mnt/mydisk", 1);
     EXPECT_EQ(Query32("D:"), "vfat");
-    offset = 0;
     EXPECT_EQ(Query32("E:"), "xfs");
-    offset = 0;
     EXPECT_EQ(Query32("F:"), "ext4") << "a prefix that is not a whole component";
     // With a mount id, the id decides, wherever the path seems to lie.
-    plat::Sys().statx = [](const char *, unsigned int, struct statx *answer) {
-        *answer = {};
-        answer->stx_mask = STATX_TYPE | STATX_MNT_ID;
-        answer->stx_mode = S_IFDIR | 0755;
-        answer->stx_mnt_id = 30;
-        return 0;
-    };
-    offset = 0;
+    ScriptMounts(kTable, 30);
     EXPECT_EQ(Query32("F:"), "vfat");
+}
+
+TEST_F(FSAttach, OnATieTheLastMountListedShows) {
+    // Without mount ids: two mounts of the path's device (0:7) on one
+    // point, and two of other devices on another.
+    ScriptMounts("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                 "40 22 0:7 / /mnt/a rw - xfs a rw\n"
+                 "41 22 0:7 / /mnt/a rw - btrfs a rw\n"
+                 "42 22 0:8 / /mnt/b rw - vfat b rw\n"
+                 "43 22 0:9 / /mnt/b rw - f2fs c rw\n",
+                 0);
+    setenv("OS2_DRIVES", "D:=/mnt/a/sub,E:=/mnt/b", 1);
+    EXPECT_EQ(Query32("D:"), "btrfs") << "by device";
+    EXPECT_EQ(Query32("E:"), "f2fs") << "by mount point alone";
 }
 
 TEST_F(FSAttach, AnythingButADirectoryIsNoDrive) {
@@ -268,10 +289,11 @@ TEST_F(FSAttach, TheMountAFileWouldLandOnUnderStackedAndCoveringMounts) {
 // Inside a chroot into a plain directory, with /proc mounted there, the
 // chroot's mount table lists nothing that holds its root: the root still
 // gets the answer its directory gets outside, from pid 1's table or from
-// the magic number.
+// the magic number. Each case shuts the other route, so that only its own
+// can answer.
 struct ChrootRoute {
     const char *label;
-    bool initsTable;  // pid 1's mount table readable
+    bool initsTable;  // pid 1's mount table readable; else statfs is
 };
 
 class FSAttachInChroot : public ::testing::TestWithParam<ChrootRoute> {
@@ -282,6 +304,48 @@ protected:
     }
 };
 
+int Refused() {
+    errno = EACCES;
+    return -1;
+}
+
+void Report(int end, const std::string &answer) {
+    _exit(write(end, answer.data(), answer.size()) >= 0 ? 0 : 1);
+}
+
+// Runs in a forked child and reports C:'s answer, or "skip". Mount ids
+// are new in a new mount namespace, so the pid 1 whose table is read must
+// share it, as init shares a chroot's on a real system: a pid namespace
+// of our own gives one, which stays outside the chroot while its child
+// goes in.
+void ReportFromChroot(const char *dir, const std::string &proc, bool initsTable, int end) {
+    if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        Report(end, "skip");
+    const pid_t init = fork();
+    if (init != 0) {
+        waitpid(init, nullptr, 0);
+        _exit(0);
+    }
+    // pid 1 from here on: the /proc mounted now is its namespace's.
+    if (mount("proc", proc.c_str(), "proc", 0, nullptr) != 0)
+        Report(end, "skip");
+    const pid_t inside = fork();
+    if (inside != 0) {
+        waitpid(inside, nullptr, 0);
+        _exit(0);
+    }
+    if (chroot(dir) != 0 || chdir("/") != 0)
+        Report(end, "skip");
+    if (initsTable)
+        plat::Sys().statfs = [](const char *, struct statfs *) { return Refused(); };
+    else
+        plat::Sys().open = [](const char *path, int flags) {
+            return std::strcmp(path, "/proc/1/mountinfo") == 0 ? Refused() : ::open(path, flags);
+        };
+    Report(end, FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:"));
+}
+
 TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {
     char dir[] = "/tmp/fsattach-chroot-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -291,35 +355,16 @@ TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {
     const std::string outside = FSAttach::Query32("D:");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    const bool initsTable = GetParam().initsTable;
     pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        std::string answer;
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("proc", proc.c_str(), "proc", 0, nullptr) != 0 || chroot(dir) != 0 ||
-            chdir("/") != 0) {
-            answer = "skip";
-        } else {
-            if (!initsTable)
-                plat::Sys().open = [](const char *path, int flags) {
-                    if (std::strcmp(path, "/proc/1/mountinfo") == 0) {
-                        errno = EACCES;
-                        return -1;
-                    }
-                    return ::open(path, flags);
-                };
-            answer = FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:");
-        }
-        _exit(write(ends[1], answer.data(), answer.size()) >= 0 ? 0 : 1);
+        ReportFromChroot(dir, proc, GetParam().initsTable, ends[1]);
     }
     const std::string inside = ReadChildReport(ends, child);
-    umount2(proc.c_str(), MNT_DETACH);
     rmdir(proc.c_str());
     rmdir(dir);
     if (inside == "skip")
-        GTEST_SKIP() << "no private mount namespace or chroot here";
+        GTEST_SKIP() << "no private mount and pid namespaces or chroot here";
     EXPECT_EQ(inside, outside + "/" + outside);
 }
 

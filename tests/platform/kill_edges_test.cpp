@@ -1,7 +1,9 @@
 // DosKillProcess where a host is unusual: every answer pidfd_open can
 // give, no descriptor to spare, no /proc, and a pid namespace whose /proc
-// is its parent's. A thread's id must never end the thread's process, and
-// where nothing can be proven nothing is signalled.
+// is its parent's; and the switch list in the same places. A thread's id
+// must never end the thread's process, no number is signalled but
+// through a pidfd, and no list hands out numbers that name other
+// processes to the kill.
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -15,23 +17,21 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
+#include "switchlist_reader.h"
 #include "sys.h"
 #include "two_threads.h"
 
 namespace {
 
-int gSignals = 0;  // kill and pidfd_send_signal alike
+int gSignals = 0;
 int gPidfdErrno = 0;
-int CountingKill(pid_t pid, int sig) {
-    ++gSignals;
-    return ::kill(pid, sig);
-}
 int CountingPidfdSignal(int pidfd, int sig) {
     ++gSignals;
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0));
@@ -43,7 +43,6 @@ int RefusedPidfd(pid_t, unsigned int) {
 
 void CountSignals() {
     gSignals = 0;
-    plat::Sys().kill = CountingKill;
     plat::Sys().pidfd_send_signal = CountingPidfdSignal;
 }
 
@@ -52,8 +51,7 @@ void CountSignals() {
 struct PidfdRefusal {
     const char *label;
     int error;
-    APIRET32 forThread;  // aimed at a second thread
-    APIRET32 forLeader;  // aimed at the process itself
+    APIRET32 answer;  // aimed at a second thread and at the process itself
 };
 
 class PidfdRefused : public ::testing::TestWithParam<PidfdRefusal> {
@@ -66,72 +64,39 @@ protected:
     void TearDown() override { plat::ResetSys(); }
 };
 
-TEST_P(PidfdRefused, SignalsOnlyAProcessProvenSo) {
+// No pidfd, no signal: not by number either (the process lives until the
+// test ends it), since the pid may be another process's by then.
+TEST_P(PidfdRefused, NothingIsSignalled) {
     pid_t thread = 0;
     pid_t child = StartChildWithThread(thread);
     ASSERT_GT(child, 0);
     ASSERT_GT(thread, 0);
     EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread)),
-              GetParam().forThread);
-    EXPECT_EQ(gSignals, 0) << "a thread's id was signalled";
-    EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child)),
-              GetParam().forLeader);
-    if (GetParam().forLeader == NO_ERROR) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-        EXPECT_EQ(gSignals, 1);
-    } else {
-        EXPECT_EQ(gSignals, 0);
-        EXPECT_EQ(EndedBy(child), SIGKILL) << "signalled without proof";
-    }
+              GetParam().answer);
+    EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child)), GetParam().answer);
+    EXPECT_EQ(gSignals, 0);
+    EXPECT_EQ(EndedBy(child), SIGKILL) << "signalled without a pidfd";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, PidfdRefused,
     ::testing::Values(
         // The kernel's own word on the number: no process there.
-        PidfdRefusal{"ESRCH", ESRCH, ERROR_INVALID_PROCID, ERROR_INVALID_PROCID},
-        PidfdRefusal{"EINVAL", EINVAL, ERROR_INVALID_PROCID, ERROR_INVALID_PROCID},
-        PidfdRefusal{"ENOENT", ENOENT, ERROR_INVALID_PROCID, ERROR_INVALID_PROCID},
-        // No pidfd to be had: /proc tells a thread from a process.
-        PidfdRefusal{"ENOSYS", ENOSYS, ERROR_INVALID_PROCID, NO_ERROR},
-        PidfdRefusal{"EMFILE", EMFILE, ERROR_INVALID_PROCID, NO_ERROR},
-        PidfdRefusal{"ENFILE", ENFILE, ERROR_INVALID_PROCID, NO_ERROR},
-        PidfdRefusal{"ENOMEM", ENOMEM, ERROR_INVALID_PROCID, NO_ERROR},
-        // Anything else proves nothing.
-        PidfdRefusal{"EPERM", EPERM, ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED},
-        PidfdRefusal{"EACCES", EACCES, ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED},
-        PidfdRefusal{"EBADF", EBADF, ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED},
-        PidfdRefusal{"EAGAIN", EAGAIN, ERROR_NOT_SUPPORTED, ERROR_NOT_SUPPORTED}),
+        PidfdRefusal{"ESRCH", ESRCH, ERROR_INVALID_PROCID},
+        PidfdRefusal{"EINVAL", EINVAL, ERROR_INVALID_PROCID},
+        PidfdRefusal{"ENOENT", ENOENT, ERROR_INVALID_PROCID},
+        // No descriptor, or no memory for one, to be had just now.
+        PidfdRefusal{"EMFILE", EMFILE, ERROR_TOO_MANY_OPEN_FILES},
+        PidfdRefusal{"ENFILE", ENFILE, ERROR_TOO_MANY_OPEN_FILES},
+        PidfdRefusal{"ENOMEM", ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+        // No pidfds in this kernel, a filter refusing them, or anything
+        // else: nothing proven.
+        PidfdRefusal{"ENOSYS", ENOSYS, ERROR_NOT_SUPPORTED},
+        PidfdRefusal{"EPERM", EPERM, ERROR_NOT_SUPPORTED},
+        PidfdRefusal{"EACCES", EACCES, ERROR_NOT_SUPPORTED},
+        PidfdRefusal{"EBADF", EBADF, ERROR_NOT_SUPPORTED},
+        PidfdRefusal{"EAGAIN", EAGAIN, ERROR_NOT_SUPPORTED}),
     CaseName());
-
-// A task's status file that reads empty proves nothing, whatever errno a
-// call before left behind: refused as unprovable, not as no process.
-int EmptyTaskStatus(const char *path, int flags) {
-    if (std::strcmp(path, "/proc/self/status") == 0 || std::strstr(path, "/status") == nullptr)
-        return ::open(path, flags);
-    int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    close(ends[1]);
-    errno = ENOENT;  // left over, as a failed call before would leave it
-    return ends[0];
-}
-
-TEST(KillByNumber, AnEmptyStatusIsNoProof) {
-    pid_t thread = 0;
-    pid_t child = StartChildWithThread(thread);
-    ASSERT_GT(child, 0);
-    CountSignals();
-    gPidfdErrno = ENOSYS;
-    plat::Sys().pidfd_open = RefusedPidfd;
-    plat::Sys().open = EmptyTaskStatus;
-    EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child)), ERROR_NOT_SUPPORTED);
-    EXPECT_EQ(gSignals, 0);
-    plat::ResetSys();
-    EXPECT_EQ(EndedBy(child), SIGKILL);
-}
 
 // ---- Real hosts at their edges, each made in a child of its own ------------
 
@@ -155,9 +120,20 @@ void Report(int fd, const std::string &text) {
         _exit(1);
 }
 
+// What the 32-bit list query hands out here: "list N" entries, or "list
+// refused".
+std::string ListAnswer() {
+    SwitchList<SWBLOCK> list;
+    if (!ReadSwitchList(list))
+        return "list refused";
+    SysFree(list.block);
+    return "list " + std::to_string(list.count);
+}
+
 // Aims the kill at a two-thread process's second thread (through a pidfd,
-// then with no pidfd to be had), and at the process itself with no pidfd,
-// then reports the answers, the signals made and how the process ended.
+// then with pidfds refused), and at the process itself with pidfds
+// refused; then reports the answers, the list's answer, the signals made
+// and how the process ended.
 void AimAtASecondThread(int report) {
     pid_t thread = 0;
     pid_t child = StartChildWithThread(thread);
@@ -169,19 +145,22 @@ void AimAtASecondThread(int report) {
     const APIRET32 viaPidfd = DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread));
     gPidfdErrno = ENOSYS;
     plat::Sys().pidfd_open = RefusedPidfd;
-    const APIRET32 byNumber = DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread));
+    const APIRET32 refused = DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread));
     const APIRET32 leader = DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child));
     const int signals = gSignals;
+    plat::ResetSys();
+    const std::string list = ListAnswer();
     const int ended = EndedBy(child);
-    Report(report, "pidfd " + std::to_string(viaPidfd) + ", by number " +
-                       std::to_string(byNumber) + ", leader " + std::to_string(leader) +
-                       ", signals " + std::to_string(signals) + ", ended by " +
-                       std::to_string(ended));
+    Report(report, "pidfd " + std::to_string(viaPidfd) + ", refused " + std::to_string(refused) +
+                       ", leader " + std::to_string(leader) + ", " + list + ", signals " +
+                       std::to_string(signals) + ", ended by " + std::to_string(ended));
 }
 
-// Nothing can be checked, so nothing is signalled: 303 where the kernel
-// said through pidfd_open that the number is no process, 50 elsewhere.
-const std::string kRefusedAll = "pidfd 303, by number 50, leader 50, signals 0, ended by 9";
+// The thread is no process (303, through its pidfd); with pidfds refused
+// nothing is signalled (50); the list does not stand on a /proc that is
+// missing or another namespace's.
+const std::string kRefusedAll =
+    "pidfd 303, refused 50, leader 50, list refused, signals 0, ended by 9";
 
 TEST(KillAtTheEdge, NoDescriptorToSpare) {
     const std::string report = InChild([](int out) {
@@ -203,7 +182,7 @@ TEST(KillAtTheEdge, NoDescriptorToSpare) {
                         std::to_string(forLeader) + ", signals " + std::to_string(signals) +
                         ", ended by " + std::to_string(EndedBy(child)));
     });
-    EXPECT_EQ(report, "thread 303, leader 50, signals 0, ended by 9");
+    EXPECT_EQ(report, "thread 303, leader 4, signals 0, ended by 9");
 }
 
 TEST(KillAtTheEdge, NoProcMounted) {
@@ -275,55 +254,34 @@ pid_t ForkWithTheSamePidInBoth() {
 TEST(KillAtTheEdge, PidNamespaceWithItsParentsProcAndOurPidTheSameInBoth) {
     // The parent's /proc shows "self" as the caller's pid there, which may
     // be the very number it has in its own namespace: /proc is still not
-    // its namespace's. A second thread whose id is, in the parent's
-    // numbering, a process must not be taken for one.
+    // its namespace's, and a list made from it would hand out numbers that
+    // name other processes here.
     const std::string report = InChild([](int out) {
-        const pid_t outside = getpid();  // a process in the parent's /proc
         if (unshare(CLONE_NEWPID) != 0) {
             Report(out, std::string("skip: no pid namespace here: ") + std::strerror(errno));
             return;
         }
         pid_t first = fork();  // pid 1 of the new namespace
         if (first == 0) {
-            // The next two ids of this namespace: the child, then its
-            // second thread, which gets the number `outside` has there.
-            FILE *last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
-            if (last == nullptr || std::fprintf(last, "%d", outside - 2) < 0 ||
-                std::fclose(last) != 0) {
-                Report(out, "skip: the namespace's next pid cannot be chosen here");
+            pid_t lister = ForkWithTheSamePidInBoth();
+            if (lister == 0) {
+                char self[32] = {};
+                const bool same = readlink("/proc/self", self, sizeof self - 1) > 0 &&
+                                  std::to_string(getpid()) == self;
+                Report(out, same ? ListAnswer() : "skip: not the same pid in both");
                 _exit(0);
             }
-            pid_t thread = 0;
-            pid_t child = StartChildWithThread(thread);
-            if (child <= 0 || thread != outside) {
-                Report(out, "skip: the second thread did not get the id chosen");
-                EndedBy(child);
-                _exit(0);
-            }
-            pid_t aimer = ForkWithTheSamePidInBoth();
-            if (aimer == 0) {
-                CountSignals();
-                gPidfdErrno = ENOSYS;
-                plat::Sys().pidfd_open = RefusedPidfd;
-                const APIRET32 rc = DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(thread));
-                Report(out, "by number " + std::to_string(rc) + ", signals " +
-                                std::to_string(gSignals));
-                _exit(0);
-            }
-            if (aimer < 0) {
+            if (lister < 0)
                 Report(out, "skip: no pid the same in both namespaces can be had here");
-                EndedBy(child);
-                _exit(0);
-            }
-            waitpid(aimer, nullptr, 0);
-            Report(out, ", ended by " + std::to_string(EndedBy(child)));
+            else
+                waitpid(lister, nullptr, 0);
             _exit(0);
         }
         waitpid(first, nullptr, 0);
     });
     if (report.rfind("skip: ", 0) == 0)
         GTEST_SKIP() << report;
-    EXPECT_EQ(report, "by number 50, signals 0, ended by 9");
+    EXPECT_EQ(report, "list refused");
 }
 
 }  // namespace

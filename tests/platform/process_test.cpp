@@ -8,6 +8,7 @@
 
 #include <barrier>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -22,16 +23,8 @@
 
 namespace {
 
-int gSignalCalls = 0;  // kill and pidfd_send_signal alike
+int gSignalCalls = 0;
 int gSignalErrno = 0;
-int CountingKill(pid_t pid, int sig) {
-    ++gSignalCalls;
-    if (gSignalErrno != 0) {
-        errno = gSignalErrno;
-        return -1;
-    }
-    return ::kill(pid, sig);
-}
 int CountingPidfdSignal(int pidfd, int sig) {
     ++gSignalCalls;
     if (gSignalErrno != 0) {
@@ -40,32 +33,18 @@ int CountingPidfdSignal(int pidfd, int sig) {
     }
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0));
 }
-int NoPidfds(pid_t, unsigned int) {
-    errno = ENOSYS;
-    return -1;
-}
 
-// How a kill is made: through a pidfd, or by number where the kernel
-// has no pidfds.
-struct Route {
-    const char *label;
-    bool pidfds;
-};
-
-class Kill : public ::testing::TestWithParam<Route> {
+class Kill : public ::testing::Test {
 protected:
     void SetUp() override {
         gSignalCalls = 0;
         gSignalErrno = 0;
-        plat::Sys().kill = CountingKill;
         plat::Sys().pidfd_send_signal = CountingPidfdSignal;
-        if (!GetParam().pidfds)
-            plat::Sys().pidfd_open = NoPidfds;
     }
     void TearDown() override { plat::ResetSys(); }
 };
 
-TEST_P(Kill, EndsTheNamedProcessWithSigterm) {
+TEST_F(Kill, EndsTheNamedProcessWithSigterm) {
     pid_t child = StartChild();
     ASSERT_GT(child, 0);
     EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(child)), NO_ERROR);
@@ -76,7 +55,7 @@ TEST_P(Kill, EndsTheNamedProcessWithSigterm) {
     EXPECT_EQ(gSignalCalls, 1);
 }
 
-TEST_P(Kill, AThreadIsNoProcess) {
+TEST_F(Kill, AThreadIsNoProcess) {
     pid_t thread = 0;
     pid_t child = StartChildWithThread(thread);
     ASSERT_GT(child, 0);
@@ -88,7 +67,7 @@ TEST_P(Kill, AThreadIsNoProcess) {
     EXPECT_EQ(EndedBy(child), SIGKILL) << "the thread's process was signalled";
 }
 
-TEST_P(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
+TEST_F(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
     pid_t child = StartChild();
     ASSERT_GT(child, 0);
     ::kill(child, SIGKILL);
@@ -97,13 +76,13 @@ TEST_P(Kill, AProcessThatIsGoneIsAnInvalidProcessId) {
               ERROR_INVALID_PROCID);
 }
 
-TEST_P(Kill, AZombieTakesTheSignal) {
+TEST_F(Kill, AZombieTakesTheSignal) {
     pid_t zombie = StartZombie();
     EXPECT_EQ(DosKillProcess(DKP_PROCESS, static_cast<std::uint32_t>(zombie)), NO_ERROR);
     waitpid(zombie, nullptr, 0);
 }
 
-TEST_P(Kill, GroupsAndEveryProcessAreNeverSignalled) {
+TEST_F(Kill, GroupsAndEveryProcessAreNeverSignalled) {
     // 0 is the caller's group; values past INT_MAX are negative pid_t:
     // -1 is every process, others a process group.
     for (std::uint32_t pid : {0u, 0xFFFFFFFFu, 0x80000000u, 0xFFFFFFFEu})
@@ -112,23 +91,28 @@ TEST_P(Kill, GroupsAndEveryProcessAreNeverSignalled) {
     EXPECT_EQ(gSignalCalls, 0);
 }
 
-TEST_P(Kill, RefusalsMapToOs2Numbers) {
+TEST_F(Kill, RefusedSignalsMapToOs2Numbers) {
     pid_t child = StartChild();
     ASSERT_GT(child, 0);
     const auto pid = static_cast<std::uint32_t>(child);
-    gSignalErrno = EPERM;
-    EXPECT_EQ(DosKillProcess(DKP_PROCESS, pid), ERROR_ACCESS_DENIED);
-    gSignalErrno = ESRCH;  // the process exited between lookup and signal
-    EXPECT_EQ(DosKillProcess(DKP_PROCESS, pid), ERROR_INVALID_PROCID);
+    const struct {
+        int error;
+        APIRET32 answer;
+    } refusals[] = {
+        {EPERM, ERROR_ACCESS_DENIED},
+        {ESRCH, ERROR_INVALID_PROCID},  // ended since the pidfd was opened
+        {ENOSYS, ERROR_NOT_SUPPORTED},  // a filter that lets pidfd_open by
+        {EINVAL, ERROR_INVALID_PARAMETER},
+    };
+    for (const auto &r : refusals) {
+        gSignalErrno = r.error;
+        EXPECT_EQ(DosKillProcess(DKP_PROCESS, pid), r.answer) << std::strerror(r.error);
+    }
     gSignalErrno = 0;
     EXPECT_EQ(DosKillProcess(0, pid), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(gSignalCalls, 2);
+    EXPECT_EQ(gSignalCalls, 4);
     EXPECT_EQ(EndedBy(child), SIGKILL);
 }
-
-INSTANTIATE_TEST_SUITE_P(Routes, Kill,
-                         ::testing::Values(Route{"pidfd", true}, Route{"by number", false}),
-                         CaseName());
 
 TEST(InfoBlocks, HoldTheCallersProcessId) {
     TIB *tib = nullptr;

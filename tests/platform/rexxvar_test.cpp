@@ -15,18 +15,25 @@ protected:
 };
 
 TEST_F(Rxvar, FetchNextMovesCapacitiesInAndLengthsOut) {
-    char name[32], value[3];
-    SHVBLOCK b{};
-    b.shvcode = RXSHV_NEXTV;
-    MAKERXSTRING(b.shvname, name, sizeof name);
-    MAKERXSTRING(b.shvvalue, value, sizeof value);
-    RXVAR(&b);
-    EXPECT_EQ(recorder::lastRequest.shvnamelen, sizeof name);
-    EXPECT_EQ(recorder::lastRequest.shvvaluelen, sizeof value);
-    EXPECT_EQ(b.shvnamelen, 7u);
-    EXPECT_EQ(std::string(name, b.shvnamelen), "COUNTER");
-    EXPECT_EQ(b.shvvaluelen, 3u) << "never more than the buffer holds";
-    EXPECT_EQ(b.shvret, RXSHV_TRUNC);
+    // The same answer from a pool that reports the lengths it copied and
+    // from one that reports the whole lengths.
+    for (bool overReports : {false, true}) {
+        recorder::Reset({{"COUNTER", "12345"}});
+        recorder::overReports = overReports;
+        char name[32], value[3];
+        SHVBLOCK b{};
+        b.shvcode = RXSHV_NEXTV;
+        MAKERXSTRING(b.shvname, name, sizeof name);
+        MAKERXSTRING(b.shvvalue, value, sizeof value);
+        RXVAR(&b);
+        SCOPED_TRACE(overReports ? "over-reporting pool" : "exact pool");
+        EXPECT_EQ(recorder::lastRequest.shvnamelen, sizeof name);
+        EXPECT_EQ(recorder::lastRequest.shvvaluelen, sizeof value);
+        EXPECT_EQ(b.shvnamelen, 7u);
+        EXPECT_EQ(std::string(name, b.shvnamelen), "COUNTER");
+        EXPECT_EQ(b.shvvaluelen, 3u) << "never more than the buffer holds";
+        EXPECT_EQ(b.shvret, RXSHV_TRUNC);
+    }
 }
 
 TEST_F(Rxvar, AnUnavailablePoolAnswersNothing) {

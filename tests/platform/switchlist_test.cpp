@@ -1,17 +1,20 @@
 // WinQuerySwitchList from /proc, with processes this test starts.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "empty_args.h"
 #include "os2_services.h"
 #include "zombie.h"
 #include "switchlist_reader.h"
@@ -381,18 +384,33 @@ struct dirent *ReadScriptedProc(DIR *) {
     return &gProc.entry;
 }
 int CloseScriptedProc(DIR *) { return 0; }
-int OpenScriptedCmdline(const char *path, int) {
-    unsigned pid = 0;
-    if (std::sscanf(path, "/proc/%u/cmdline", &pid) != 1)
-        return -1;
-    std::string line = "prog " + std::to_string(pid) + '\0';
+// A descriptor that reads text, from a pipe.
+int Serving(const std::string &text) {
     int ends[2];
     if (pipe(ends) != 0)
         return -1;
-    if (write(ends[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    if (write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         return -1;
     close(ends[1]);
     return ends[0];
+}
+
+// The scripted processes' files: "prog PID" as every command line, but
+// where a test gives a pid an empty one and a stat of its own.
+std::uint32_t gNoCmdline = 0;
+std::string gStat;
+int OpenScriptedCmdline(const char *path, int flags) {
+    if (std::strcmp(path, "/proc/self/status") == 0)
+        return ::open(path, flags);
+    unsigned pid = 0;
+    char leaf[16] = {};
+    if (std::sscanf(path, "/proc/%u/%15s", &pid, leaf) != 2)
+        return -1;
+    if (pid == gNoCmdline)
+        return Serving(std::strcmp(leaf, "stat") == 0 ? gStat : "");
+    if (std::strcmp(leaf, "cmdline") != 0)
+        return -1;
+    return Serving("prog " + std::to_string(pid) + '\0');
 }
 
 void ScriptTheProcDirectory() {
@@ -440,6 +458,193 @@ TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
         EXPECT_TRUE(read().empty());
     }
     plat::ResetSys();
+}
+
+// A process without a command line is told by its stat: kernel threads
+// (by their flag), zombies and processes on their way out are left out;
+// any other is listed as ps shows it, its comm (up to the last ')', made
+// terminal-safe) in brackets.
+TEST(SwitchListReader, AProcessWithoutACommandLineIsToldByItsStat) {
+    ScriptTheProcDirectory();
+    const struct {
+        const char *stat;
+        const char *title;  // nullptr: left out
+    } cases[] = {
+        {"400 (kthreadd) S 0 0 0 0 -1 2129984 0 0", nullptr},     // PF_KTHREAD
+        {"400 (kworker/0:1-events) I 2 0 0 0 -1 69238880 0", nullptr},
+        {"400 (hideme) S 1 400 400 0 -1 4194560 0 0", "[hideme]"},  // emptied by prctl
+        {"400 (a) b) S 1 400 400 0 -1 4194560 0", "[a) b]"},
+        {"400 (\x1b[2Jx) S 1 400 400 0 -1 4194560 0", "[?[2Jx]"},
+        {"400 (gone) Z 1 400 400 0 -1 4227084 0", nullptr},
+        {"400 (leaving) R 1 400 400 0 -1 4194564 0", nullptr},  // PF_EXITING
+    };
+    for (const auto &c : cases) {
+        gProc = ScriptedProc{};
+        gNoCmdline = 400;
+        gStat = c.stat;
+        ::SwitchList<SWBLOCK> list;
+        ASSERT_TRUE(ReadSwitchList(list)) << c.stat;
+        std::string title = "(left out)";
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const SWENTRY e = SwEntryAt(list.block, i);
+            if (e.swctl.idProcess == 400)
+                title = e.swctl.szSwtitle;
+        }
+        SysFree(list.block);
+        EXPECT_EQ(title, c.title != nullptr ? c.title : "(left out)") << c.stat;
+    }
+    // A stat that cannot be made sense of is no reason to leave one out.
+    gProc = ScriptedProc{};
+    gStat = "400 garbled";
+    EXPECT_TRUE(ReadPids<SWBLOCK>().empty());
+    gNoCmdline = 0;
+    plat::ResetSys();
+}
+
+// Each file of a process that fails for any reason but "it has gone"
+// fails the whole list: a list silently short of processes is no list.
+int gOpenErrno = 0, gReadErrno = 0;
+const char *gFailingLeaf = "/cmdline";
+std::set<int> gFailingReads;
+TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
+    plat::Sys().open = [](const char *path, int flags) {
+        const std::string p = path;
+        const std::string leaf = gFailingLeaf;
+        const bool failing = p.rfind("/proc/self/", 0) != 0 && p.size() > leaf.size() &&
+                             p.compare(p.size() - leaf.size(), leaf.size(), leaf) == 0;
+        if (failing && gOpenErrno != 0) {
+            errno = gOpenErrno;
+            return -1;
+        }
+        const int fd = ::open(path, flags);
+        if (failing && gReadErrno != 0 && fd >= 0)
+            gFailingReads.insert(fd);
+        return fd;
+    };
+    plat::Sys().read = [](int fd, void *buffer, std::size_t n) -> ssize_t {
+        if (gFailingReads.count(fd) != 0) {
+            errno = gReadErrno;
+            return -1;
+        }
+        return ::read(fd, buffer, n);
+    };
+    plat::Sys().close = [](int fd) {
+        gFailingReads.erase(fd);
+        return ::close(fd);
+    };
+    const struct {
+        int openErrno, readErrno;
+        bool listed;
+    } cases[] = {
+        {ENOENT, 0, true}, {0, ESRCH, true},   {EMFILE, 0, false}, {ENFILE, 0, false},
+        {EACCES, 0, false}, {ENOMEM, 0, false}, {0, EIO, false},   {0, ENOMEM, false},
+    };
+    for (const auto &c : cases) {
+        gOpenErrno = c.openErrno;
+        gReadErrno = c.readErrno;
+        std::vector<char> block(SwBlockSize<SWBLOCK>(8));
+        SWBLOCK *b = reinterpret_cast<SWBLOCK *>(block.data());
+        b->cswentry = 4242;
+        const std::uint32_t placed = Query32(b, block.size());
+        const std::string label = std::string("open ") + std::strerror(c.openErrno) + ", read " +
+                                  std::strerror(c.readErrno);
+        if (c.listed) {
+            EXPECT_EQ(b->cswentry, placed) << label;
+        } else {
+            EXPECT_EQ(placed, 0u) << label;
+            EXPECT_EQ(b->cswentry, 4242u) << label << ": the count was written";
+        }
+    }
+    plat::ResetSys();
+}
+
+// Where /proc is ours is told by the NSpid line of its "self", wherever
+// in the file it lies; a status without one proves nothing.
+std::string gStatus;
+TEST(SwitchListReader, ProcIsOursOnlyWhenItsSelfSaysSo) {
+    plat::Sys().open = [](const char *path, int flags) {
+        return std::strcmp(path, "/proc/self/status") == 0 ? Serving(gStatus)
+                                                           : ::open(path, flags);
+    };
+    std::string groups = "Groups:";  // 201 supplementary groups
+    for (int g = 0; g < 201; ++g)
+        groups += " " + std::to_string(1000000000 + g);
+    const std::string own = std::to_string(getpid());
+    const std::string head = "Name:\tplatform_tests\nPid:\t" + own + "\n" + groups + "\n";
+    const struct {
+        const char *label;
+        std::string status;
+        bool listed;
+    } cases[] = {
+        {"NSpid ours past 2 KB", head + "NStgid:\t" + own + "\nNSpid:\t" + own + "\nNSpgid:\t1\n",
+         true},
+        {"NSpid ours, the last line", head + "NSpid:\t" + own, true},
+        {"NSpid ours and blanks", head + "NSpid:\t" + own + " \t\n", true},
+        {"another namespace's past 2 KB", head + "NSpid:\t" + own + "\t7\n", false},
+        {"another namespace's, first in the file", "NSpid:\t" + own + "\t7\nPid:\t" + own + "\n",
+         false},
+        {"another number", head + "NSpid:\t1\n", false},
+        {"no NSpid, Pid ours", head, false},
+        {"a line that only begins so", head + "NSpidX:\t" + own + "\n", false},
+        {"empty", "", false},
+    };
+    for (const auto &c : cases) {
+        gStatus = c.status;
+        ::SwitchList<SWBLOCK> list;
+        const bool listed = ReadSwitchList(list);
+        if (listed)
+            SysFree(list.block);
+        EXPECT_EQ(listed, c.listed) << c.label;
+    }
+    plat::ResetSys();
+}
+
+// A real process that emptied its argument range is listed as ps shows
+// it; the kernel's own threads are not listed.
+TEST(SwitchListTitle, AnEmptiedCommandLineIsShownAsPsShowsIt) {
+    const char *names[] = {"hideme", "\x1b[2Jhide)me"};
+    for (const char *name : names) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_NAME, name, 0, 0, 0);
+            const char ok = EmptyOwnArguments() ? 'y' : 'n';
+            if (write(ready[1], &ok, 1) != 1)
+                _exit(1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char ok = 0;
+        ASSERT_EQ(read(ready[0], &ok, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(ok, 'y') << "the kernel refused PR_SET_MM_MAP";
+        const std::string shown = PsArgs(pid);
+        ASSERT_EQ(shown.front(), '[') << shown;
+        auto wide = Query<SWBLOCK, SWENTRY>(Query32);
+        EXPECT_EQ(TitleOf(wide, pid), CutToField(shown, 63)) << name;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    // Kernel threads, where this /proc shows them (not in a pid namespace
+    // of its own): kthreadd and its children.
+    auto wide = Query<SWBLOCK, SWENTRY>(Query32);
+    for (const SWENTRY &e : wide) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%u/stat", e.swctl.idProcess);
+        char stat[512] = {};
+        if (FILE *f = std::fopen(path, "r")) {
+            std::fread(stat, 1, sizeof stat - 1, f);
+            std::fclose(f);
+        }
+        const char *close = std::strrchr(stat, ')');
+        unsigned long flags = 0;
+        if (close != nullptr &&
+            std::sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %lu", &flags) == 1) {
+            EXPECT_EQ(flags & 0x00200000, 0u) << "kernel thread listed: " << stat;
+        }
+    }
 }
 
 TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -197,6 +199,82 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCall{"close past the file size limit", SIGXFSZ, CloseTen},
                       StreamCall{"print to a reader gone", SIGPIPE, PrintTen},
                       StreamCall{"print past the file size limit", SIGXFSZ, PrintTen}),
+    CaseName());
+
+// A signal someone else sent while the library wrote is not the write's
+// to take: it acts as it would have without the hold, here ending the
+// process by default. Past the file system's largest size a write fails
+// with EFBIG and raises nothing of its own; a reader gone raises SIGPIPE
+// at the thread while another process's SIGPIPE waits for the process.
+struct ForeignSignal {
+    const char *label;
+    int signal;
+    void (*send)(int signal);  // called inside the write, before it fails
+    bool kernelRaisesToo;      // the write goes to a pipe without reader
+};
+
+void KillFromAnotherProcess(int signal) {
+    const pid_t target = getpid();
+    const pid_t sender = fork();
+    if (sender == 0)
+        _exit(kill(target, signal) == 0 ? 0 : 1);
+    waitpid(sender, nullptr, 0);
+}
+
+void TgkillFromAnotherProcess(int signal) {
+    const pid_t target = getpid();
+    const pid_t thread = static_cast<pid_t>(syscall(SYS_gettid));
+    const pid_t sender = fork();
+    if (sender == 0)
+        _exit(syscall(SYS_tgkill, target, thread, signal) == 0 ? 0 : 1);
+    waitpid(sender, nullptr, 0);
+}
+
+void QueueFromThisProcess(int signal) { sigqueue(getpid(), signal, sigval{}); }
+
+int gForeignSignal;
+void (*gSendForeign)(int);
+
+ssize_t TooLargeForTheFileSystem(int, const void *, std::size_t) {
+    gSendForeign(gForeignSignal);
+    errno = EFBIG;
+    return -1;
+}
+ssize_t ToAReaderGone(int fd, const void *buffer, std::size_t n) {
+    gSendForeign(gForeignSignal);
+    return ::write(fd, buffer, n);
+}
+
+class WriteForeignSignal : public ::testing::TestWithParam<ForeignSignal> {};
+
+TEST_P(WriteForeignSignal, IsNotSwallowed) {
+    const ForeignSignal &c = GetParam();
+    pid_t child = fork();
+    if (child == 0) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            _exit(2);
+        close(ends[0]);
+        gForeignSignal = c.signal;
+        gSendForeign = c.send;
+        plat::Sys().write = c.kernelRaisesToo ? ToAReaderGone : TooLargeForTheFileSystem;
+        std::uint32_t actual = 0;
+        DosWrite(static_cast<std::uint32_t>(ends[1]), "0123456789", 10, &actual);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the process lived on, exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, WriteForeignSignal,
+    ::testing::Values(
+        ForeignSignal{"kill past the largest file", SIGXFSZ, KillFromAnotherProcess, false},
+        ForeignSignal{"tgkill past the largest file", SIGXFSZ, TgkillFromAnotherProcess, false},
+        ForeignSignal{"sigqueue past the largest file", SIGXFSZ, QueueFromThisProcess, false},
+        ForeignSignal{"kill beside a reader gone", SIGPIPE, KillFromAnotherProcess, true}),
     CaseName());
 
 }  // namespace

@@ -123,6 +123,24 @@ TEST(RunnerTemplateExtra, PointsIntoTheArgumentNotACopy) {
     EXPECT_EQ(r.dlls, list + 2);
 }
 
+// The caller's operand rule: what it vouches for stays an argument, in
+// order; every other switch token is read as a switch; environment words
+// never become arguments.
+TEST(OperandRule, KeepsWhatTheCallerVouchesForAndNothingElse) {
+    setenv("PARSEARG_TEST", "/op -Lenv", 1);
+    Argv a({"prog", "/op", "-Llib", "/x", "/op", "w"});
+    char *dlls = kUntouched, *me = kUntouched, *m = kUntouched, *p1 = kUntouched, *p2 = kUntouched;
+    parsearg_operands([](const char *arg) { return std::string(arg) == "/op"; }, &a.argc,
+                      a.pointers.data(), 1, "PARSEARG_TEST", "-/", "-Ldlls me macro p1 p2", &dlls, &me,
+                      &m, &p1, &p2);
+    unsetenv("PARSEARG_TEST");
+    EXPECT_EQ(a.After(), (std::vector<std::string>{"prog", "/op", "/op", "w"}));
+    EXPECT_EQ(Str(m), "/op");
+    EXPECT_EQ(Str(p1), "/op");
+    EXPECT_EQ(Str(p2), "w");
+    EXPECT_EQ(Str(dlls), "lib");
+}
+
 // Template with flags a and b and a valued switch L, letters without case.
 struct Flags {
     std::int16_t a = kUntouchedFlag, b = kUntouchedFlag;

@@ -1,6 +1,10 @@
 // RXKILLPROCESS and WRENTEST against the fake services.
 #include <gtest/gtest.h>
+#include <stdio_ext.h>
 
+#include <cstdio>
+
+#include "captured.h"
 #include "case_name.h"
 
 #include "fake_os2.h"
@@ -74,6 +78,15 @@ TEST(WrenTest, ReportsTheCallersPidWhateverTheArguments) {
     EntryResult r = Invoke(WRENTEST, {"a", std::nullopt, ""});
     EXPECT_EQ(r.ret, 0u);
     EXPECT_EQ(r.text, "31337");
+}
+
+TEST(WrenTest, AFailedQueryIsReportedAndWrittenAtOnce) {
+    fake::S().rc = ERROR_INVALID_PARAMETER;
+    Captured output(stdout);
+    EntryResult r = Invoke(WRENTEST, {});
+    EXPECT_EQ(__fpending(stdout), 0u) << "left for an unheld write by whoever flushes next";
+    EXPECT_EQ(output.Text(), "DosGetInfoBlocks error: return code = 87");
+    EXPECT_EQ(r.text, "0");
 }
 
 #endif

@@ -21,7 +21,7 @@ std::string Render(const std::string &text, std::uint32_t length, std::uint16_t 
     std::memcpy(exact.get(), text.data(), text.size());
     FILE *file = std::tmpfile();
     {
-        LineWriter out(file);
+        LineWriter out(file, 7 * text.size() + 8);
         RXSTRING s{text.size(), exact.get()};
         print_RXSTRING(s, length, expand, dot, out);
         EXPECT_TRUE(out.Flush());

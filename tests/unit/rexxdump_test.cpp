@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"-NOHEADER is a pattern", {"-NOHEADER"}, Summary(0), "0"},
         OptionCase{"pattern keeps the pool's name", {"b"}, "B.abc = \"x\"\n" + Summary(1), "1"},
         OptionCase{"pattern with ?", {"A?C"}, "ABC = \"12\"\n" + Summary(1), "1"},
+        OptionCase{"? never stands for a dot", {"B?A"}, Summary(0), "0"},
         OptionCase{"a later pattern replaces", {"a", "t"}, "T = \"a<'09'X>b\"\n" + Summary(1), "1"},
         OptionCase{"exclude", {"-x:sys"},
                    "ABC = \"12\"\nB.abc = \"x\"\nT = \"a<'09'X>b\"\nE = \"\"\n" + Summary(4), "4"},
@@ -162,7 +163,7 @@ TEST(DumpFailures, APoolThatAnswersNothingEndsTheWalk) {
     fake::S().poolUnavailable = true;
     Dump d = RunDump({"-NOH"});
     EXPECT_EQ(d.out, "");
-    EXPECT_EQ(d.r.text, "0");
+    EXPECT_EQ(d.r.text, "");
     EXPECT_EQ(fake::S().poolRequests, 1);
     Pool({{"A", "1"}, {"B", "2", RXSHV_BADF}, {"C", "3"}});
     d = RunDump({"-NOH"});
@@ -247,13 +248,15 @@ TEST(DumpLimits, LongArgumentsAreKeptWhole) {
 
 // The line writer alone: which lines it counts whole when a write stops
 // part-way, for lines far shorter than its block (more of them than it
-// keeps the ends of) and lines longer than its block.
+// keeps the ends of), lines longer than its block, and lines longer even
+// than the longest it was told of, which go in pieces.
 struct WriterCase {
     const char *label;
     std::size_t lineLength;
     int lines;
     long long budget;  // bytes the file takes before it is full
     std::size_t whole;
+    std::size_t longest = 1 << 20;
 };
 
 class LineWriterCounts : public ::testing::TestWithParam<WriterCase> {};
@@ -265,7 +268,7 @@ TEST_P(LineWriterCounts, TheLinesWhollyWritten) {
     fake::S().writeBudget = c.budget;
     const std::string line = std::string(c.lineLength - 1, 'x') + "\n";
     {
-        LineWriter out(file);
+        LineWriter out(file, c.longest);
         for (int i = 0; i < c.lines; ++i) {
             out.Put(line.data(), line.size());
             out.EndLine();
@@ -284,7 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WriterCase{"short lines, stopped at a line end", 4, 3000, 2500 * 4, 2500},
                       WriterCase{"lines across full blocks", 100, 400, 2 * 16384 + 50, 328},
                       WriterCase{"long lines, stopped inside the third", 30000, 3, 60001, 2},
-                      WriterCase{"long lines, stopped at the second's end", 30000, 3, 60000, 2}),
+                      WriterCase{"long lines, stopped at the second's end", 30000, 3, 60000, 2},
+                      WriterCase{"lines past the longest, stopped inside the third", 30000, 3,
+                                 60001, 2, 20000}),
     CaseName());
 
 TEST(LineWriterHolds, ManyShortLinesGoOutBeforeTheBlockIsFull) {
@@ -293,7 +298,7 @@ TEST(LineWriterHolds, ManyShortLinesGoOutBeforeTheBlockIsFull) {
     FILE *file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     {
-        LineWriter out(file);
+        LineWriter out(file, 1 << 20);
         for (int i = 0; i < 3000; ++i) {
             out.Put("x\n", 2);
             out.EndLine();
@@ -308,11 +313,11 @@ TEST(LineWriterHolds, ManyShortLinesGoOutBeforeTheBlockIsFull) {
 }
 
 // Each write carries whole lines, so that appenders to one file never mix
-// within a line: a write ends inside a line only when that line is longer
-// than a block, and then its pieces go out in writes of their own. Values
-// of every length around the pieces the renderer takes and around the
-// block, plain and with control characters, each followed by a short
-// line, in each mode.
+// within a line, however long: values of every length around the pieces
+// the renderer takes and around the block, to the longest a variable
+// hands over, plain and with control characters, each followed by a short
+// line, in each mode; last the longest line there is, a value of tabs
+// only.
 struct WholeLinesCase {
     const char *label;
     const char *mode;
@@ -321,23 +326,26 @@ struct WholeLinesCase {
 
 class WholeLines : public ::testing::TestWithParam<WholeLinesCase> {};
 
-TEST_P(WholeLines, EachWriteEndsAtALineEnd) {
+TEST_P(WholeLines, EachWriteIsWholeLines) {
     const WholeLinesCase &c = GetParam();
     std::vector<std::size_t> lengths = {1, 700, 2000, 2338, 2339, 2340, 2400, 4680, 9000};
     for (std::size_t near : {std::size_t{16384}, std::size_t{32768}})
         for (std::size_t d : {0, 1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
             lengths.push_back(near - d);
-    lengths.insert(lengths.end(), {16385, 16400, 20000, 40000, 65512});
+    lengths.insert(lengths.end(), {16385, 16400, 20000, 40000, 65512, 65512});
     fake::Reset();
     std::string expected;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
-        // Every other value with a tab every five characters.
+        // Every other value with a tab every five characters, the last
+        // of tabs only.
+        const bool last = i + 1 == lengths.size();
+        const std::size_t every = last ? 1 : 5;
         std::string value(lengths[i], 'v');
         std::string shown = value;
-        if (i % 2 == 1) {
+        if (i % 2 == 1 || last) {
             shown.clear();
             for (std::size_t k = 0; k < value.size(); ++k) {
-                const bool tab = k % 5 == 0;
+                const bool tab = k % every == 0;
                 value[k] = tab ? '\t' : 'v';
                 shown += tab ? std::string(c.tab) : "v";
             }
@@ -353,14 +361,9 @@ TEST_P(WholeLines, EachWriteEndsAtALineEnd) {
     for (std::uint32_t n : fake::S().writes) {
         const std::size_t from = at;
         at += n;
-        if ((from == 0 || d.out[from - 1] == '\n') && d.out[at - 1] == '\n')
-            continue;
-        // Else a part of one line longer than a block, and nothing more.
-        const std::size_t start = from == 0 ? 0 : d.out.rfind('\n', from - 1) + 1;
-        const std::size_t end = d.out.find('\n', from) + 1;
-        EXPECT_TRUE(at <= end && end - start > LineWriter::kBlockSize)
+        EXPECT_TRUE((from == 0 || d.out[from - 1] == '\n') && d.out[at - 1] == '\n')
             << c.label << ": the write of bytes " << from << " to " << at
-            << " is neither whole lines nor a part of one line longer than a block";
+            << " is not whole lines";
     }
 }
 
@@ -455,7 +458,8 @@ TEST_F(DumpFile, NoPoolOpensAndWritesNothing) {
         const std::string shown = args.empty() ? "no arguments" : *args.back();
         EXPECT_EQ(d.out, "") << shown;
         EXPECT_EQ(d.err, "") << shown;
-        EXPECT_EQ(d.r.text, "0") << shown;
+        // Not "0": nothing was read, not nothing matched.
+        EXPECT_EQ(d.r.text, "") << shown;
         EXPECT_EQ(Read(), "data the dump must keep\n") << shown;
         EXPECT_EQ(fake::S().poolRequests, 1) << shown;
     }

@@ -107,6 +107,35 @@ TEST(TaskList, FailedFirstQuerySetsNothing) {
     EXPECT_EQ(fake::CountCalls(kQuery), 1u);
 }
 
+// With no pool, or one that refuses the first set, there is nothing to
+// report a count of: as for a failed query. A set refused later is
+// passed over, and the count stands.
+TEST(TaskList, APoolThatRefusesTheFirstSetIsAFailedQuery) {
+    for (const bool unavailable : {true, false}) {
+        fake::Reset();
+        fake::S().switchLists = {MakeList(3)};
+        fake::S().poolUnavailable = unavailable;
+        fake::S().poolAnswersBefore = 0;
+        Captured errors(stderr);
+        EntryResult r = Invoke(RXTASKLIST, {});
+        EXPECT_EQ(errors.Text(), "Error in getting switchlist\n") << unavailable;
+        EXPECT_EQ(r.text, "0") << unavailable;
+        EXPECT_EQ(fake::S().poolRequests, 1) << unavailable;
+    }
+}
+
+TEST(TaskList, ASetRefusedLaterIsPassedOver) {
+    const auto list = MakeList(3);
+    fake::S().switchLists = {list};
+    fake::S().poolAnswersBefore = 2;  // ENTRY.0 and ENTRY.1
+    Captured errors(stderr);
+    EntryResult r = Invoke(RXTASKLIST, {});
+    EXPECT_EQ(errors.Text(), "");
+    EXPECT_EQ(r.text, "3");
+    ExpectSets({{"ENTRY.0", "3"}, {"ENTRY.1", list[0].title}});
+    EXPECT_EQ(fake::S().poolRequests, 9);
+}
+
 TEST(TaskList, UnavailableBlockSetsNothing) {
     fake::S().switchLists = {MakeList(3)};
     fake::S().failAllocAfter = 0;

@@ -1,0 +1,36 @@
+# After an install, the dynamic loader must find the libraries for a
+# macro's RxFuncAdd. In a directory the loader searches (the system
+# prefixes' library directories), its cache must be renewed: done here
+# when installing as root, else said in one line; in any other directory,
+# the line says how to point the loader there. A package build (DESTDIR)
+# leaves it to the package's trigger. install.cmake sets WREN_LIBDIR;
+# WREN_LDCONFIG and WREN_UID may name another ldconfig and user.
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  return()
+endif()
+set(libdir "${WREN_LIBDIR}")
+if(NOT IS_ABSOLUTE "${libdir}")
+  set(libdir "${CMAKE_INSTALL_PREFIX}/${libdir}")
+endif()
+cmake_path(NORMAL_PATH libdir)
+string(REGEX REPLACE "(.)/$" "\\1" libdir "${libdir}")
+if(NOT libdir MATCHES "^/usr(/local)?/lib(/[^/]+-linux-gnu[^/]*)?$")
+  message(STATUS "The loader does not search ${libdir}: run macros with LD_LIBRARY_PATH=${libdir}")
+  return()
+endif()
+if(NOT DEFINED WREN_UID)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE WREN_UID OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(NOT WREN_UID STREQUAL "0")
+  message(STATUS "Run 'sudo ldconfig' so that the loader finds the libraries in ${libdir}")
+  return()
+endif()
+if(NOT DEFINED WREN_LDCONFIG)
+  find_program(WREN_LDCONFIG ldconfig PATHS /usr/sbin /sbin)
+endif()
+execute_process(COMMAND "${WREN_LDCONFIG}" RESULT_VARIABLE status)
+if(status STREQUAL "0")
+  message(STATUS "Ran ldconfig: the loader finds the libraries in ${libdir}")
+else()
+  message(WARNING "ldconfig failed (${status}): run 'ldconfig' so that the loader finds the libraries in ${libdir}")
+endif()

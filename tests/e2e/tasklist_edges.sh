@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# tasklist_edges.sh LIB: the task list at its edges. A process that
+# emptied its own argument range is listed as ps shows it ("[comm]",
+# made terminal-safe), not hidden as a kernel thread would be. With 201
+# supplementary groups (NSpid far into /proc/self/status) the list is
+# still made. At every handle limit a list is whole or refused with the
+# message, never short or silently empty; sparrow with one descriptor to
+# spare says so too.
+[ "${1:-}" = wren16 ] && own_pid_namespace=1
+source "$(dirname "$0")/lib.sh"
+lib=$1
+
+own sleep "1003.$$"; sleeper=$last_owned
+await_title "$sleeper" "sleep 1003.$$"
+# A name of its own (a comm holds 15 bytes) with an escape sequence in it;
+# started as an unprivileged user where the test is root: any user may
+# empty its own argument range.
+name=$'\e[2J'"${work##*.}"
+as_user=()
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
+    as_user=(setpriv --reuid 65534 --regid 65534 --clear-groups)
+own "${as_user[@]}" env IDLE_EMPTY_ARGS=1 IDLE_NAME="$name" "$BUILD/bin/idle_process"
+hidden=$last_owned
+# (/proc files have no size: their text tells.)
+args_of() { tr -d '\0' <"/proc/$1/cmdline" 2>/dev/null; }
+for k in $(seq 200); do
+    [ "$(cat "/proc/$hidden/comm" 2>/dev/null)" = "$name" ] && [ -z "$(args_of "$hidden")" ] &&
+        break
+    sleep 0.05
+done
+[ -n "$(args_of "$hidden")" ] && fail "the process did not empty its command line"
+kill -0 "$hidden" 2>/dev/null || fail "the process that empties its command line has gone"
+shown=$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$hidden")
+[ "$shown" = "[?[2J${work##*.}]" ] || fail "ps shows the emptied process as '$shown'"
+expect_task_lists "tasklist $lib: an emptied command line" "$lib" "$shown" 2 "$hidden" "$shown"
+
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    run_wrapper=(setpriv --groups "$(seq -s, 1000000000 1000000200)")
+    expect_task_lists "tasklist $lib with 201 groups" "$lib" "sleep 1003.$$" 2 \
+        "$sleeper" "sleep 1003.$$"
+    run_wrapper=()
+else
+    echo "note: not root: the 201 groups are not checked"
+fi
+
+fixed_handle_limit
+run_rexx "$work/out" "$work/err" "$SRC/tasklist_limits.rexx" "$lib" "$sleeper"
+refused=$(grep -c . "$work/err")
+echo "refused: $refused" >"$work/expected"
+expect_output "tasklist $lib at every handle limit" "$work/out" "$work/expected"
+grep -vxF 'Error in getting switchlist' "$work/err" && fail "tasklist $lib: other messages"
+[ "$refused" -gt 0 ] || fail "tasklist $lib: no limit was low enough to refuse the list"
+
+if [ "$lib" = wren16 ]; then
+    ( close_stray_fds; ulimit -n 4; exec "$BUILD/bin/sparrow" ) >"$work/sparrow" ||
+        fail "sparrow at ulimit -n 4: exit $?"
+    printf 'Error in getting switchlist\n' >"$work/expected"
+    expect_output "sparrow at ulimit -n 4" "$work/sparrow" "$work/expected"
+fi
+exit 0
