@@ -2,7 +2,8 @@
 # Installs what the suite builds with, when any of it is missing: Regina
 # (interpreter and headers), the compiler and CMake. Does nothing on a
 # machine that has them all. Groups add what a further job needs:
-#   bootstrap.sh tests     GoogleTest and the tools the tests use
+#   bootstrap.sh tests     GoogleTest and the tools the tests use (the
+#                          package's own tests among them)
 #   bootstrap.sh package   Debian's tools that packaging/make-deb.sh uses
 #   bootstrap.sh fuzz      clang and its fuzzing runtime
 #   bootstrap.sh lintian   Debian's package checker
@@ -20,8 +21,9 @@ oorexx_tarball=
 while [ $# -gt 0 ]; do
     case $1 in
         tests) packages+=(libgtest-dev googletest util-linux procps binutils strace mandoc
-                          dpkg-dev man-db groff-base bsdextrautils) ;;
-        package) packages+=(dpkg-dev) ;;
+                          dpkg-dev man-db groff-base bsdextrautils debhelper
+                          build-essential lintian) ;;
+        package) packages+=(dpkg-dev debhelper build-essential) ;;
         fuzz) packages+=(clang libclang-rt-dev ninja-build) ;;
         lintian) packages+=(lintian) ;;
         oorexx)
