@@ -1,11 +1,8 @@
-// The answers of the file-system attachment queries, written and read in
-// one place. Both are variable-length:
-//   FSQBUFFER  (16-bit): iType, cbName, szName[cbName+1], cbFSDName,
-//                        szFSDName[cbFSDName+1], cbFSAData, rgFSAData
-//   FSQBUFFER2 (32-bit): iType, cbName, cbFSDName, cbFSAData, then
-//                        szName[cbName+1], szFSDName[cbFSDName+1], rgFSAData
-// The 16-bit fields are unaligned in general, so they are copied, never
-// read in place. No attach data is ever written (cbFSAData is 0).
+// The answers of the file-system attachment queries, FSQBUFFER and
+// FSQBUFFER2 (their layouts are described at the records, in
+// os2_services.h), written and read in one place. The 16-bit fields are
+// unaligned in general, so they are copied, never read in place. No
+// attach data is ever written (cbFSAData is 0).
 #pragma once
 
 #include <cstddef>

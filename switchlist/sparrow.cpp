@@ -10,6 +10,7 @@
 #include "heap.h"
 #include "linewriter.h"
 #include "os2_services.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "decimal.h"
 #include "frame.h"
 #include "heap.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 
 using namespace wren;
