@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "heap.h"
 #include "os2_services.h"
 #include "swblock.h"
 
@@ -73,23 +74,22 @@ bool ReadSwitchList(SwitchList<Block> &list) {
         return false;
     for (;;) {
         const std::size_t size = SwBlockSize<Block>(count);
-        auto *block = static_cast<Block *>(SysAlloc(size));
-        if (block == nullptr)
+        Heap<Block> block(static_cast<Block *>(SysAlloc(size)));
+        if (!block)
             return false;
         const std::size_t room = SwEntriesThatFit<Block>(size);
-        SetSwCount(block, kUnfilled<Block>);
+        SetSwCount(block.get(), kUnfilled<Block>);
         // The query never fills more than the block holds; a count that
         // claims more is not followed out of the block.
-        const std::size_t placed = std::min(Query(block, size), room);
-        if (placed == 0 && SwCount(block) == kUnfilled<Block>) {
-            SysFree(block);
+        const std::size_t placed = std::min(Query(block.get(), size), room);
+        if (placed == 0 && SwCount(block.get()) == kUnfilled<Block>)
             return false;
-        }
         if (placed < room || size == SwBlockSize<Block>(UINT64_MAX)) {
-            list = {block, placed};
+            list = {block.release(), placed};
             return true;
         }
-        SysFree(block);
+        // Too small: freed before the count and the next block.
+        block.reset();
         count = NextCount(CountExactly(static_cast<const Block *>(nullptr)), room);
     }
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "os2_services.h"
+#include "text.h"
 
 namespace fsq_detail {
 
@@ -22,11 +23,6 @@ inline std::uint16_t Get16(const char *at) {
     std::uint16_t v = 0;
     std::memcpy(&v, at, sizeof v);
     return v;
-}
-inline void PutText(char *at, std::string_view text) {
-    if (!text.empty())
-        std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\0';
 }
 // A zero-terminated text at offset of an answer of length bytes, cut at
 // the answer's end.
@@ -50,9 +46,9 @@ inline std::size_t PutFsqBuffer(void *buffer, std::size_t capacity, std::uint16_
     auto *out = static_cast<char *>(buffer);
     Put16(out, iType);
     Put16(out + 2, name.size());
-    PutText(out + 4, name);
+    PutTerminated(out + 4, name);
     Put16(out + fsdAt - 2, fsdName.size());
-    PutText(out + fsdAt, fsdName);
+    PutTerminated(out + fsdAt, fsdName);
     Put16(out + fsdAt + fsdName.size() + 1, 0);
     return size;
 }
@@ -71,8 +67,8 @@ inline std::size_t PutFsqBuffer2(void *buffer, std::size_t capacity, std::uint16
     Put16(out + 2, name.size());
     Put16(out + 4, fsdName.size());
     Put16(out + 6, 0);
-    PutText(out + nameAt, name);
-    PutText(out + nameAt + name.size() + 1, fsdName);
+    PutTerminated(out + nameAt, name);
+    PutTerminated(out + nameAt + name.size() + 1, fsdName);
     return size;
 }
 

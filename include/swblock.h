@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "os2_services.h"
+#include "text.h"
 
 // The entry of a block form: SWENTRY16 of SWBLOCK16, SWENTRY of SWBLOCK.
 template <typename Block>
@@ -76,7 +77,5 @@ void PutSwEntry(Block *block, std::size_t i, const SwEntryOf<Block> &entry) {
 template <typename Entry, std::size_t N>
 void SwTitle(const Entry &entry, char (&title)[N]) {
     static_assert(N > sizeof entry.swctl.szSwtitle);
-    std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-    std::memcpy(title, entry.swctl.szSwtitle, length);
-    title[length] = '\0';
+    PutTerminated(title, BeforeZero({entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle}));
 }
