@@ -83,6 +83,7 @@ struct SWBLOCK {
     SWENTRY aswentry[1];
 };
 
+// Fixed widths only, so the same sizes hold on every architecture.
 static_assert(sizeof(SWENTRY16) == 84 && sizeof(SWBLOCK16) == 86);
 static_assert(offsetof(SWBLOCK16, aswentry) == 2);
 static_assert(sizeof(SWCNTRL16::szSwtitle) == 61);
