@@ -36,6 +36,18 @@ struct TIB {
     std::uint32_t tib_ordinal;   // thread identifier
 };
 
+// The pointers are the machine's, so the blocks are laid out per data
+// model: LP64 (amd64, arm64) pads PIB before its first pointer.
+#if __SIZEOF_POINTER__ == 8
+static_assert(sizeof(PIB) == 40 && offsetof(PIB, pib_pchcmd) == 16);
+static_assert(sizeof(TIB) == 40 && offsetof(TIB, tib_ordinal) == 36);
+#elif __SIZEOF_POINTER__ == 4
+static_assert(sizeof(PIB) == 28 && offsetof(PIB, pib_pchcmd) == 12);
+static_assert(sizeof(TIB) == 24 && offsetof(TIB, tib_ordinal) == 20);
+#else
+#error "the information blocks are checked for 32- and 64-bit pointers only"
+#endif
+
 // ---- Switch list ---------------------------------------------------------
 
 inline constexpr std::size_t MAXNAMEL = 60;
