@@ -301,6 +301,8 @@ std::string TitleOf(const std::vector<Entry> &entries, pid_t pid) {
 
 // Hostile command lines, shown as ps shows them and cut to each form's
 // field; format characters, which ps of this age prints, are '?' too.
+// A C1 control is one '?' as older ps shows it; procps 4.0.4 (Debian 13)
+// writes a '?' for each of its two bytes.
 TEST(SwitchListTitle, ShownAsPsShowsThem) {
     const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
     std::string manyInvalid;
@@ -313,8 +315,8 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
     } cases[] = {
         {"line end and escape", {"evil\n00001 init\x1b[2J", "arg"}, nullptr},
         {"tab and delete", {"tab\there\x7f"}, nullptr},
-        {"C1 control sequence introducer", {"c1\xC2\x9B" "31mred"}, nullptr},
-        {"C1 next line", {"nel\xC2\x85line"}, nullptr},
+        {"C1 control sequence introducer", {"c1\xC2\x9B" "31mred"}, "c1?31mred"},
+        {"C1 next line", {"nel\xC2\x85line"}, "nel?line"},
         {"raw byte 0x9B", {"raw\x9B[2J"}, nullptr},
         {"sequence cut short", {"trunc\xE2\x82", "x"}, nullptr},
         {"surrogate and overlong", {"sur\xED\xA0\x80o\xC0\xAF"}, nullptr},
