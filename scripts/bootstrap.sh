@@ -20,6 +20,8 @@ while [ $# -gt 0 ]; do
         fuzz) packages+=(clang libclang-rt-dev) ;;
         lintian) packages+=(lintian) ;;
         oorexx)
+            # ooRexx's own build needs the curses headers (its RxNcurses).
+            packages+=(libncurses-dev)
             oorexx_tarball=$top/../shared/oorexx/oorexx-5.3.0-src.tar.xz
             if [ $# -gt 1 ] && [ -f "$2" ]; then oorexx_tarball=$2; shift; fi ;;
         *) echo "bootstrap.sh: unknown group '$1'" >&2; exit 2 ;;
