@@ -48,6 +48,14 @@ try() {
             echo "note $name N=$n: the dynamic loader gave up loading ooRexx (glibc, not pilot16)"
             continue
         fi
+        # Likewise glibc's thread-local storage: it allocates a loaded
+        # library's block on first use and ends the process when that is
+        # refused (seen on i386, ooRexx's on its first call).
+        if [ -z "$report" ] && [ "$status" = 127 ] && [ "$interpreter" = oorexx ] &&
+           [ "$(head -n 1 "$work/err")" = "cannot allocate memory for thread-local data: ABORT" ]; then
+            echo "note $name N=$n: glibc gave up allocating ooRexx's thread-local data (not pilot16)"
+            continue
+        fi
         if [ -z "$report" ] || [ "$status" -gt 128 ]; then
             printf 'FAIL %s N=%s: it ended (%s)%s%s\n' "$name" "$n" "$(ending "$status")" \
                 "$([ -s "$work/err" ] && printf ': "%s"' "$(head -1 "$work/err")")" \
