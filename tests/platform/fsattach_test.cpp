@@ -180,6 +180,37 @@ TEST_F(FSAttach, EscapedMountPointsAreMatched) {
     EXPECT_EQ(Query32("F:"), "vfat");
 }
 
+TEST_F(FSAttach, AMountIdNoTableListsLeavesTheDecisionToTheMountPoints) {
+    // qemu-user reports STATX_MNT_ID and leaves the id 0; no mount has it.
+    static const char kTable[] =
+        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "30 22 0:5 / /mnt/disk rw - vfat /dev/sdb1 rw\n";
+    static std::size_t offset;
+    plat::Sys().open = [](const char *path, int) {
+        offset = 0;
+        return std::strcmp(path, "/proc/self/mountinfo") == 0 ? 99 : -1;
+    };
+    plat::Sys().read = [](int, void *buf, std::size_t n) -> ssize_t {
+        std::size_t left = sizeof kTable - 1 - offset;
+        std::size_t take = n < left ? n : left;
+        std::memcpy(buf, kTable + offset, take);
+        offset += take;
+        return static_cast<ssize_t>(take);
+    };
+    plat::Sys().close = [](int) { return 0; };
+    plat::Sys().realpath = [](const char *path, char *out) { return std::strcpy(out, path); };
+    plat::Sys().statx = [](const char *, unsigned int, struct statx *answer) {
+        *answer = {};
+        answer->stx_mask = STATX_TYPE | STATX_MNT_ID;
+        answer->stx_mode = S_IFDIR | 0755;
+        answer->stx_dev_minor = 5;
+        return 0;
+    };
+    setenv("OS2_DRIVES", "D:=/mnt/disk/sub", 1);
+    EXPECT_EQ(Query32("D:"), "vfat");
+    EXPECT_EQ(Query16("D:"), "vfat");
+}
+
 TEST_F(FSAttach, AnythingButADirectoryIsNoDrive) {
     setenv("OS2_DRIVES", "D:=/etc/passwd,E:=/dev/null,F:=/dev", 1);
     EXPECT_EQ(Query32("D:"), "<15>");
