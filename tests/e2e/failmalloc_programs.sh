@@ -151,6 +151,11 @@ if [ "$runner" = pilot16 ]; then
         [ "$(wc -l <"$work/out")" = 780 ] && listed=$(tail -1 "$work/out" | cut -d' ' -f1)
         for k in 1 2 3; do
             [ "${pids[$((k-1))]}" -gt "$((10#$listed))" ] && continue
+            if [ -n "$emulated_title" ]; then  # its pid, then: no title is its own
+                grep -q "^$(printf '%05d' "${pids[$((k-1))]}") " "$work/out" ||
+                    { echo "process ${pids[$((k-1))]} is not listed"; return; }
+                continue
+            fi
             grep -qxF "$(printf '%05d' "${pids[$((k-1))]}") sleep $tag$k " "$work/out" ||
                 { echo "process ${pids[$((k-1))]} is not listed as 'sleep $tag$k'"; return; }
         done
@@ -162,4 +167,5 @@ if [ "$runner" = pilot16 ]; then
     try sparrow list_before check_sparrow "$BUILD/bin/sparrow"
 fi
 [ "$failed" = 0 ] || fail "a program failed under a failing heap (above)"
+skip_where_emulated
 exit 0
