@@ -1,7 +1,10 @@
 # Cross build for arm64 on an amd64 Debian machine with Debian's cross
-# compiler (g++-aarch64-linux-gnu) and the arm64 development packages
-# installed beside the machine's own (dpkg --add-architecture arm64):
-#   cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+# compiler (g++-aarch64-linux-gnu) and, after dpkg --add-architecture
+# arm64, libgtest-dev:arm64 and libregina3:arm64 (libregina3-dev:arm64
+# cannot be installed beside the cross compiler; the machine's
+# libregina3-dev gives the header):
+#   cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+#       -DREGINA_LIBRARY=/usr/lib/aarch64-linux-gnu/libregina.so.3
 # The tests then run where arm64 programs run (an arm64 machine, or an
 # arm64 root under qemu-user), with the build tree at the same path.
 set(CMAKE_SYSTEM_NAME Linux)
