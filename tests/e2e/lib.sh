@@ -163,6 +163,13 @@ await_title() {
     fail "process $1 never showed the command line '$2'"
 }
 
+# Sets $emulated_title where programs run under qemu-user (through
+# binfmt_misc), leaves it empty where they run natively.
+probe_emulation() {
+    own sleep "30.$$"
+    await_title "$last_owned" "sleep 30.$$"
+}
+
 # Ends a test that compares titles with the command lines it started,
 # as skipped, where an emulator shows in front of them.
 skip_where_emulated() {
