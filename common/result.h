@@ -50,9 +50,12 @@ inline void SetResultText(PRXSTRING s, std::string_view text) {
 }
 
 // A number as decimal text: "%lu" of an unsigned, "%li" of a signed value.
+// Written in place: the buffer holds any number, and g++ 14 for arm64
+// could not bound a copy of it and warned.
 inline void SetResultDecimal(PRXSTRING s, std::int64_t value) {
-    char text[kDecimalSize];
-    SetResultText(s, std::string_view(text, WriteDecimal(text, value)));
+    static_assert(kDecimalSize <= kResultBufferSize);
+    char *buffer = ResultBuffer(s);
+    s->strlength = buffer == nullptr ? 0 : WriteDecimal(buffer, value);
 }
 inline void SetResultUnsigned(PRXSTRING s, std::uint32_t value) { SetResultDecimal(s, value); }
 inline void SetResultSigned(PRXSTRING s, std::int32_t value) { SetResultDecimal(s, value); }

@@ -36,6 +36,18 @@ struct TIB {
     std::uint32_t tib_ordinal;   // thread identifier
 };
 
+// The pointers are the machine's, so the blocks are laid out per data
+// model: LP64 (amd64, arm64) pads PIB before its first pointer.
+#if __SIZEOF_POINTER__ == 8
+static_assert(sizeof(PIB) == 40 && offsetof(PIB, pib_pchcmd) == 16);
+static_assert(sizeof(TIB) == 40 && offsetof(TIB, tib_ordinal) == 36);
+#elif __SIZEOF_POINTER__ == 4
+static_assert(sizeof(PIB) == 28 && offsetof(PIB, pib_pchcmd) == 12);
+static_assert(sizeof(TIB) == 24 && offsetof(TIB, tib_ordinal) == 20);
+#else
+#error "the information blocks are checked for 32- and 64-bit pointers only"
+#endif
+
 // ---- Switch list ---------------------------------------------------------
 // A block may lie at any address and the 16-bit form is packed: its count
 // and entries are copied in and out, never read in place (swblock.h).
@@ -85,6 +97,7 @@ struct SWBLOCK {
     SWENTRY aswentry[1];
 };
 
+// Fixed widths only, so the same sizes hold on every architecture.
 static_assert(sizeof(SWENTRY16) == 84 && sizeof(SWBLOCK16) == 86);
 static_assert(offsetof(SWBLOCK16, aswentry) == 2);
 static_assert(sizeof(SWCNTRL16::szSwtitle) == 61);

@@ -6,7 +6,24 @@
 #define INCL_REXXSAA
 #include <rexxsaa.h>
 
+#include <cstddef>
 #include <cstdint>
+
+// The records the interpreter hands over, as both interpreters lay them
+// out for each data model: a length the width of a pointer, then the
+// pointer. Where long and pointers have 32 bits (i386) RXSTRING is the
+// 8-byte OS/2 record itself.
+#if __SIZEOF_POINTER__ == 8 && __SIZEOF_LONG__ == 8
+static_assert(sizeof(RXSTRING) == 16 && offsetof(RXSTRING, strptr) == 8);
+static_assert(sizeof(SHVBLOCK) == 64 && offsetof(SHVBLOCK, shvname) == 8);
+static_assert(offsetof(SHVBLOCK, shvnamelen) == 40 && offsetof(SHVBLOCK, shvcode) == 56);
+#elif __SIZEOF_POINTER__ == 4 && __SIZEOF_LONG__ == 4
+static_assert(sizeof(RXSTRING) == 8 && offsetof(RXSTRING, strptr) == 4);
+static_assert(sizeof(SHVBLOCK) == 32 && offsetof(SHVBLOCK, shvname) == 4);
+static_assert(offsetof(SHVBLOCK, shvnamelen) == 20 && offsetof(SHVBLOCK, shvcode) == 28);
+#else
+#error "the interpreter's records are checked for LP64 and ILP32 only"
+#endif
 
 // The exported entry as Regina calls it (RexxFunctionHandler).
 // The function and queue names (f, q) are passed to every entry, and no

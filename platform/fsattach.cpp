@@ -265,8 +265,18 @@ bool TypeByMagic(const char *path, TypeName &type) {
 bool TypeHolding(const char *path, const PathFacts &facts, TypeName &type) {
     if (MountTypeHolding("/proc/self/mountinfo", path, facts, type))
         return true;
-    if (facts.hasMountId && MountTypeHolding("/proc/1/mountinfo", path, facts, type))
-        return true;
+    if (facts.hasMountId) {
+        if (MountTypeHolding("/proc/1/mountinfo", path, facts, type))
+            return true;
+        // An id that neither table lists (qemu-user's statx sets the
+        // mount-id bit and leaves the id 0) says nothing: our table then
+        // decides as on a kernel without ids, before the magic number,
+        // which cannot tell devtmpfs from tmpfs.
+        PathFacts withoutId = facts;
+        withoutId.hasMountId = false;
+        if (MountTypeHolding("/proc/self/mountinfo", path, withoutId, type))
+            return true;
+    }
     return TypeByMagic(path, type);
 }
 

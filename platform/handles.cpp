@@ -105,7 +105,9 @@ APIRET32 DosSetMaxFH(std::uint32_t cFH) {
     struct rlimit current {};
     if (plat::Sys().getrlimit(RLIMIT_NOFILE, &current) != 0)
         return ERROR_INVALID_PARAMETER;
-    if (static_cast<long>(cFH) <= HighestOpenFd(current.rlim_cur))
+    // In 64 bits: where long has 32, a count past 2^31 would turn negative
+    // and read as below the open descriptors.
+    if (std::int64_t{cFH} <= HighestOpenFd(current.rlim_cur))
         return ERROR_INVALID_PARAMETER;
     struct rlimit wanted = current;
     wanted.rlim_cur = cFH;

@@ -7,6 +7,13 @@
 # remark in the binary packages and the source package.
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$SRC/../.." && pwd)
+# Two builds of the package with the root's own compiler: under qemu-user
+# they take many times the test's time limit.
+probe_emulation
+if [ -n "$emulated_title" ]; then
+    echo "skipped: the package build's compiler runs emulated here (qemu-user), too slow for the test's time limit"
+    exit 77
+fi
 # dpkg-buildpackage builds the product in a directory of its own; it
 # shares the machine with the other tests.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}

@@ -41,12 +41,14 @@ grep -qx '2 renamed' "$work/rename.out" || fail "rename_wildcard: $(cat "$work/r
 title="sleep 1000.$$3"
 own sleep "1000.$$3"; sleeper=$last_owned
 await_title "$sleeper" "$title"
-out=$(rexx "$examples/end_by_title.rexx" "$title")
-[ "$out" = "ended $sleeper $title" ] || fail "end_by_title: $out"
-wait "$sleeper"; status=$?
-[ "$status" = 143 ] || fail "end_by_title: the process ended with $status"
-out=$(rexx "$examples/end_by_title.rexx" "$title")
-[ "$out" = "no process titled $title" ] || fail "end_by_title again: $out"
+if [ -z "$emulated_title" ]; then  # else no title is this one's alone
+    out=$(rexx "$examples/end_by_title.rexx" "$title")
+    [ "$out" = "ended $sleeper $title" ] || fail "end_by_title: $out"
+    wait "$sleeper"; status=$?
+    [ "$status" = 143 ] || fail "end_by_title: the process ended with $status"
+    out=$(rexx "$examples/end_by_title.rexx" "$title")
+    [ "$out" = "no process titled $title" ] || fail "end_by_title again: $out"
+fi
 
 # The demo of the README, under pilot16.
 ( cd "$examples" && "${PILOT:-$BUILD/bin/pilot16}" demo.rexx -Lwren32,wren16,heron16 ) >"$work/demo.out" \
@@ -82,4 +84,5 @@ EOT
         [[ " $tried " == *" $(basename "$macro") "* ]] || fail "$(basename "$macro"): not tried without its libraries"
     done
 fi
+skip_where_emulated
 exit 0

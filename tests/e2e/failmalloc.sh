@@ -102,7 +102,10 @@ else
     # would otherwise make that one-time load look like a leak.
     own bash -c 'exec -a "$0" sleep 600' "caf$(printf '\xc3\xa9')"
     await_title "$last_owned" "caf$(printf '\xc3\xa9') 600"
-    run_case tasklist "$tag" "${pids[@]}"
+    # The case checks the titles: where an emulator shows in them, the
+    # test is reported as skipped after the other cases.
+    [ -z "$emulated_title" ] && run_case tasklist "$tag" "${pids[@]}"
 fi
 [ "$failed" = 0 ] || fail "$lib: an entry failed under a failing heap (above)"
+skip_where_emulated
 exit 0

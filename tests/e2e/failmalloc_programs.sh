@@ -60,6 +60,14 @@ try() {
             echo "note $name N=$n: glibc's dynamic loader ended it ($(tail -n 1 "$work/err"))"
             continue
         fi
+        # Likewise glibc's thread-local storage: it allocates a loaded
+        # library's block on first use and ends the process when that is
+        # refused (seen on i386, ooRexx's on its first call).
+        if [ -z "$report" ] && [ "$status" = 127 ] && [ "$interpreter" = oorexx ] &&
+           [ "$(head -n 1 "$work/err")" = "cannot allocate memory for thread-local data: ABORT" ]; then
+            echo "note $name N=$n: glibc gave up allocating ooRexx's thread-local data (not pilot16)"
+            continue
+        fi
         if [ -z "$report" ] || [ "$status" -gt 128 ]; then
             printf 'FAIL %s N=%s: it ended (%s)%s%s\n' "$name" "$n" "$(ending "$status")" \
                 "$([ -s "$work/err" ] && printf ': "%s"' "$(head -1 "$work/err")")" \
@@ -155,6 +163,11 @@ if [ "$runner" = pilot16 ]; then
         [ "$(wc -l <"$work/out")" = 780 ] && listed=$(tail -1 "$work/out" | cut -d' ' -f1)
         for k in 1 2 3; do
             [ "${pids[$((k-1))]}" -gt "$((10#$listed))" ] && continue
+            if [ -n "$emulated_title" ]; then  # its pid, then: no title is its own
+                grep -q "^$(printf '%05d' "${pids[$((k-1))]}") " "$work/out" ||
+                    { echo "process ${pids[$((k-1))]} is not listed"; return; }
+                continue
+            fi
             grep -qxF "$(printf '%05d' "${pids[$((k-1))]}") sleep $tag$k " "$work/out" ||
                 { echo "process ${pids[$((k-1))]} is not listed as 'sleep $tag$k'"; return; }
         done
@@ -166,4 +179,5 @@ if [ "$runner" = pilot16 ]; then
     try sparrow list_before check_sparrow "$BUILD/bin/sparrow"
 fi
 [ "$failed" = 0 ] || fail "a program failed under a failing heap (above)"
+skip_where_emulated
 exit 0

@@ -173,13 +173,38 @@ end_own_rxapi() {
 
 # await_title PID TITLE: waits (up to 10 s) until the process shows the
 # command line TITLE, arguments joined by one space, i.e. has exec'd it.
+# Under qemu-user through binfmt_misc the kernel shows the emulator's path
+# and the program's in front: that is taken too (the emulator's path names
+# qemu), and kept in $emulated_title for skip_where_emulated.
+emulated_title=
 await_title() {
-    local k
+    local k shown
     for k in $(seq 200); do
-        [ "$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null)" = "$2 " ] && return 0
+        shown=$(tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null)
+        [ "$shown" = "$2 " ] && return 0
+        # (Before the exec, a shell whose arguments end alike has no qemu.)
+        if [ "${shown% "$2 "}" != "$shown" ] && [[ ${shown% "$2 "} == *qemu* ]]; then
+            emulated_title=$shown
+            return 0
+        fi
         sleep 0.05
     done
     fail "process $1 never showed the command line '$2'"
+}
+
+# Sets $emulated_title where programs run under qemu-user (through
+# binfmt_misc), leaves it empty where they run natively.
+probe_emulation() {
+    own sleep "30.$$"
+    await_title "$last_owned" "sleep 30.$$"
+}
+
+# Ends a test that compares titles with the command lines it started,
+# as skipped, where an emulator shows in front of them.
+skip_where_emulated() {
+    [ -z "$emulated_title" ] && return 0
+    echo "skipped: command lines are shown with an emulator in front here (qemu-user through binfmt_misc), titles not compared: '$emulated_title'"
+    exit 77
 }
 
 # task_lines FORMAT LIB PID TITLE [PID TITLE ...]: the lines a task list

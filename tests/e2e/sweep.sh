@@ -7,6 +7,11 @@ lib=$1
 canaries=()
 for _ in 1 2 3; do own sleep 300; canaries+=("$last_owned"); done
 
+# qemu-user has no ptrace: there the witness cannot watch.
+if ! strace -qq -e trace=none -o /dev/null true 2>"$work/strace.err"; then
+    echo "skipped: strace cannot trace here (no ptrace, as under qemu-user): $(head -n 1 "$work/strace.err")"
+    exit 77
+fi
 fixed_handle_limit
 # strace witnesses that no kill(2) is made at all: every value the sweep
 # gives RXKILLPROCESS is refused before the system is asked.

@@ -15,6 +15,7 @@ for k in 1 2 3; do await_title "${pids[$((k-1))]}" "sleep $tag$k"; done
 forged_title=$'sleep\n00001 forged'
 own bash -c 'exec -a "$0" sleep "$1"' "$forged_title" "${tag}9"; forger=$last_owned
 await_title "$forger" "$forged_title ${tag}9"
+skip_where_emulated
 started=()
 for k in 1 2 3; do started+=("${pids[$((k-1))]}" "sleep $tag$k"); done
 expect_task_lists "tasklist $lib" "$lib" "sleep $tag" 14 "${started[@]}"

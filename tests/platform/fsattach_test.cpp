@@ -143,10 +143,13 @@ TEST_F(FSAttach, MountTableMissing) {
 const char *gTable;
 std::size_t gOffset;
 std::uint64_t gMountId;
+// qemu-user reports STATX_MNT_ID and leaves the id 0.
+bool gMountIdWithoutValue;
 
 void ScriptMounts(const char *table, std::uint64_t mountId) {
     gTable = table;
     gMountId = mountId;
+    gMountIdWithoutValue = false;
     plat::Sys().open = [](const char *path, int) {
         gOffset = 0;
         return std::strcmp(path, "/proc/self/mountinfo") == 0 ? 99 : -1;
@@ -162,7 +165,7 @@ void ScriptMounts(const char *table, std::uint64_t mountId) {
     plat::Sys().realpath = [](const char *path, char *out) { return std::strcpy(out, path); };
     plat::Sys().statx = [](const char *, unsigned int, struct statx *answer) {
         *answer = {};
-        answer->stx_mask = STATX_TYPE | (gMountId != 0 ? STATX_MNT_ID : 0);
+        answer->stx_mask = STATX_TYPE | (gMountId != 0 || gMountIdWithoutValue ? STATX_MNT_ID : 0);
         answer->stx_mode = S_IFDIR | 0755;
         answer->stx_mnt_id = gMountId;
         answer->stx_dev_major = 0;
@@ -200,6 +203,16 @@ TEST_F(FSAttach, OnATieTheLastMountListedShows) {
     setenv("OS2_DRIVES", "D:=/mnt/a/sub,E:=/mnt/b", 1);
     EXPECT_EQ(Query32("D:"), "btrfs") << "by device";
     EXPECT_EQ(Query32("E:"), "f2fs") << "by mount point alone";
+}
+
+TEST_F(FSAttach, AMountIdNoTableListsLeavesTheDecisionToTheMountPoints) {
+    ScriptMounts("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                 "30 22 0:7 / /mnt/disk rw - vfat /dev/sdb1 rw\n",
+                 0);
+    gMountIdWithoutValue = true;
+    setenv("OS2_DRIVES", "D:=/mnt/disk/sub", 1);
+    EXPECT_EQ(Query32("D:"), "vfat");
+    EXPECT_EQ(Query16("D:"), "vfat");
 }
 
 TEST_F(FSAttach, AnythingButADirectoryIsNoDrive) {

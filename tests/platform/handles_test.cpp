@@ -81,7 +81,9 @@ TEST_F(HandleLimit, NeverStrandsAnOpenDescriptor) {
 }
 
 TEST_F(HandleLimit, MoreThanTheProcessMayHave) {
-    // fs.nr_open bounds every process, privileged or not.
+    // fs.nr_open bounds every process, privileged or not. From 2^31 up
+    // a count is negative as a 32-bit long (i386).
+    EXPECT_EQ(DosSetMaxFH(0x80000000u), ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(DosSetMaxFH(0xFFFFFFFFu), ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(Soft(), saved_.rlim_cur);
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "empty_args.h"
+#include "emulation.h"
 #include "os2_services.h"
 #include "zombie.h"
 #include "swblock.h"
@@ -30,18 +31,21 @@ struct Child {
 };
 
 // Waits (up to 10 s) until a forked child has exec'd "sleep", so that
-// /proc shows its new command line.
+// /proc shows its new command line (under an emulator, after the
+// emulator's).
 void AwaitSleep(pid_t pid) {
     std::string path = "/proc/" + std::to_string(pid) + "/cmdline";
+    const std::string sleep("sleep", 6);
     for (int i = 0; i < 2000; ++i) {
-        FILE *f = std::fopen(path.c_str(), "r");
-        char buf[64] = {};
-        if (f != nullptr) {
-            std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::string shown;
+        if (FILE *f = std::fopen(path.c_str(), "r")) {
+            char chunk[4096];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+                shown.append(chunk, n);
             std::fclose(f);
-            if (n > 0 && std::strcmp(buf, "sleep") == 0)
-                return;
         }
+        if (shown.rfind(sleep, 0) == 0 || shown.find('\0' + sleep) != std::string::npos)
+            return;
         usleep(5000);
     }
     ADD_FAILURE() << "process " << pid << " never exec'd sleep";
@@ -127,15 +131,20 @@ bool NoRoomFor(const std::vector<SWENTRY16> &narrow, pid_t pid) {
 }
 
 TEST_F(SwitchList, ListsStartedProcessesInPidOrder) {
+    const std::string &emulated = EmulatorInCommandLines();
     auto entries = Query<SWBLOCK, SWENTRY>(Query32);
     for (const Child &c : children_) {
         const SWENTRY *e = Find(entries, c.pid);
         ASSERT_NE(e, nullptr) << c.title;
-        EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+        if (emulated.empty()) {
+            EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+        }
     }
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
         return a.swctl.idProcess < b.swctl.idProcess;
     }));
+    if (!emulated.empty())
+        GTEST_SKIP() << emulated;
     // This test program too: its path and arguments (plain ASCII), joined
     // and cut to the field.
     const SWENTRY *self = Find(entries, getpid());
@@ -165,12 +174,16 @@ TEST_F(SwitchList, SixteenBitFormHoldsSixteenBitPids) {
             continue;
         }
         ASSERT_NE(e, nullptr);
-        EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+        if (EmulatorInCommandLines().empty()) {
+            EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+        }
     }
     for (const SWENTRY16 &e : entries)
         EXPECT_LE(e.swctl.idProcess, 0xFFFFu);
     if (crowded)
         GTEST_SKIP() << kNarrowListFull;
+    if (!EmulatorInCommandLines().empty())
+        GTEST_SKIP() << EmulatorInCommandLines();
 }
 
 TEST_F(SwitchListQuery, FillNeverPassesTheBlock) {
@@ -209,8 +222,12 @@ TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
     for (const Child &c : children_) {
         const SWENTRY *e = Find(entries, c.pid);
         ASSERT_NE(e, nullptr) << c.title;
-        EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+        if (EmulatorInCommandLines().empty()) {
+            EXPECT_STREQ(e->swctl.szSwtitle, c.title.c_str());
+        }
     }
+    if (!EmulatorInCommandLines().empty())
+        GTEST_SKIP() << EmulatorInCommandLines();
 }
 
 TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
@@ -312,6 +329,8 @@ std::string TitleOf(const std::vector<Entry> &entries, pid_t pid) {
 // newer ones show as a '?' for each byte, and format characters, which
 // they print.
 TEST(SwitchListTitle, ShownAsPsShowsThem) {
+    if (!EmulatorInCommandLines().empty())
+        GTEST_SKIP() << EmulatorInCommandLines();
     const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
     std::string manyInvalid;
     for (int i = 0; i < 70; ++i)
@@ -692,6 +711,8 @@ TEST(SwitchListTitle, AnEmptiedCommandLineIsShownAsPsShowsIt) {
 }
 
 TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {
+    if (!EmulatorInCommandLines().empty())
+        GTEST_SKIP() << EmulatorInCommandLines();
     // sleep adds up its arguments: a long command line of one process.
     std::vector<std::string> args{"sleep", "100"};
     for (int i = 0; i < 40; ++i)

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,6 +409,24 @@ TEST_F(DumpFile, WritesTheFileWithoutSummary) {
     StandardPool();
     d = RunDump({"T", "-APP", "-F:" + path_});
     EXPECT_EQ(Read(), "ABC = \"12\"\nT = \"a<'09'X>b\"\n") << "a keeps every earlier byte";
+}
+
+TEST_F(DumpFile, AppendsToAFilePast2GiB) {
+    // A long log, sparse here: where off_t has 32 bits unless asked for
+    // 64, its size does not fit, and an open of it fails (EOVERFLOW). The
+    // 64-bit calls are named so that the fixture is made either way.
+    constexpr off64_t kSize = off64_t{3} << 30;
+    int fd = open64(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate64(fd, kSize), 0);
+    close(fd);
+    StandardPool();
+    Dump d = RunDump({"ABC", "-APP", "-F:" + path_});
+    EXPECT_EQ(d.out, "");
+    EXPECT_EQ(d.r.text, "1");
+    struct stat64 after {};
+    ASSERT_EQ(stat64(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, kSize + off64_t(sizeof "ABC = \"12\"\n" - 1));
 }
 
 TEST_F(DumpFile, ADiskThatFillsUpCountsOnlyTheLinesItHolds) {
