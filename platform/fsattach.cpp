@@ -81,7 +81,10 @@ std::size_t UnescapeInPlace(char *field, std::size_t length) {
 bool IsUnder(std::string_view path, std::string_view mountPoint) {
     if (mountPoint == "/")
         return true;
-    if (path.size() < mountPoint.size() || path.compare(0, mountPoint.size(), mountPoint) != 0)
+    // Not compare(pos, n, text): its range check may throw, which needs
+    // the C++ runtime (a Debug build then fails to link).
+    if (path.size() < mountPoint.size() ||
+        std::string_view(path.data(), mountPoint.size()) != mountPoint)
         return false;
     return path.size() == mountPoint.size() || path[mountPoint.size()] == '/';
 }
