@@ -16,7 +16,8 @@
 // silently lacks processes is no list. What has no command line is
 // looked up in /proc/PID/stat: kernel threads, zombies and processes
 // exiting are left out, and a process that emptied its own argument
-// range is listed as ps shows it, "[comm]".
+// range, or whose main thread ended while others run on, is listed as ps
+// shows it, "[comm]" ("[comm] <defunct>").
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
@@ -180,7 +181,8 @@ constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
 // brackets, as ps shows it; kernel threads (told by their flag: any
 // process can empty its own argument range), zombies and processes on
 // their way out (their memory, and with it the command line, is gone)
-// are left out. The comm may hold ')' and blanks: it ends at the last ')'.
+// are left out, unless other threads of the process run on. The comm may
+// hold ')' and blanks: it ends at the last ')'.
 Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     char path[kProcPathSize];
     ProcPath(path, pidText, "/stat");
@@ -204,17 +206,36 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
         return Title::Failed;
     char state = 0;
     unsigned long flags = 0;
-    if (std::sscanf(close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2)
+    long threads = 0;
+    const int fields = std::sscanf(close + 1,
+                                   " %c %*d %*d %*d %*d %*d %lu %*u %*u %*u %*u %*u %*u %*d %*d"
+                                   " %*d %*d %ld",
+                                   &state, &flags, &threads);
+    if (fields < 2)
         return Title::Failed;
-    if (state == 'Z' || state == 'X' || (flags & (kKernelThread | kExiting)) != 0)
+    if ((flags & kKernelThread) != 0)
         return Title::LeftOut;
-    char line[2 + 64];
+    // A main thread that has ended (pthread_exit) is a zombie while the
+    // other threads of its process run on: the process lives, and ps
+    // lists it. Only a group with no thread left but the zombie is over.
+    const bool groupLives = fields == 3 && threads > 1;
+    const bool ended = state == 'Z' || state == 'X' || (flags & kExiting) != 0;
+    if (ended && !groupLives)
+        return Title::LeftOut;
+    char line[2 + 64 + sizeof " <defunct>"];
     const auto comm = std::min<std::size_t>(static_cast<std::size_t>(close - open - 1),
                                             sizeof line - 2);
     line[0] = '[';
     std::memcpy(line + 1, open + 1, comm);
     line[comm + 1] = ']';
-    const long shown = RenderTitle(std::string_view(line, comm + 2), title, titleField - 1);
+    std::size_t length = comm + 2;
+    // As ps shows a zombie main thread: "[comm] <defunct>".
+    constexpr std::string_view kDefunct = " <defunct>";
+    if (state == 'Z') {
+        std::memcpy(line + length, kDefunct.data(), kDefunct.size());
+        length += kDefunct.size();
+    }
+    const long shown = RenderTitle(std::string_view(line, length), title, titleField - 1);
     if (shown < 0)
         return Title::Failed;
     title[shown] = '\0';
