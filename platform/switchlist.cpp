@@ -222,15 +222,15 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     const bool ended = state == 'Z' || state == 'X' || (flags & kExiting) != 0;
     if (ended && !groupLives)
         return Title::LeftOut;
-    char line[2 + 64 + sizeof " <defunct>"];
-    const auto comm = std::min<std::size_t>(static_cast<std::size_t>(close - open - 1),
-                                            sizeof line - 2);
+    constexpr std::size_t kCommMax = 64;
+    constexpr std::string_view kDefunct = " <defunct>";
+    char line[2 + kCommMax + kDefunct.size()];
+    const auto comm = std::min<std::size_t>(static_cast<std::size_t>(close - open - 1), kCommMax);
     line[0] = '[';
     std::memcpy(line + 1, open + 1, comm);
     line[comm + 1] = ']';
     std::size_t length = comm + 2;
     // As ps shows a zombie main thread: "[comm] <defunct>".
-    constexpr std::string_view kDefunct = " <defunct>";
     if (state == 'Z') {
         std::memcpy(line + length, kDefunct.data(), kDefunct.size());
         length += kDefunct.size();

@@ -528,6 +528,8 @@ TEST(SwitchListReader, AProcessWithoutACommandLineIsToldByItsStat) {
         {"400 (gone) Z 1 400 400 0 -1 4227148 0 0 0 0 0 0 0 0 20 0 1 0", nullptr},
         {"400 (ghost) Z 1 400 400 0 -1 4227084 0 0 0 0 0 0 0 0 20 0 2 0", "[ghost] <defunct>"},
         {"400 (kworker/u8:0) I 2 0 0 0 -1 69238880 0 0 0 0 0 0 0 0 20 0 2 0", nullptr},
+        // A comm longer than the kernel gives (64 bytes) is cut to that.
+        {"400 (cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc) Z 1 400 400 0 -1 4227084 0 0 0 0 0 0 0 0 20 0 2 0", "[cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"},
     };
     for (const auto &c : cases) {
         gProc = ScriptedProc{};
