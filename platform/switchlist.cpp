@@ -172,6 +172,12 @@ void ProcPath(char *path, const char *pidText, const char *leaf) {
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
 bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
 
+// A /proc mounted with hidepid=1 (systemd's ProtectProc=noaccess) lists
+// every pid but refuses the files of other users' processes with EPERM:
+// the kernel hides them from this user, and ps leaves them out as well.
+// (The security modules refuse with EACCES, which fails the list.)
+bool LeftOutAtOpen(int error) { return HasGone(error) || error == EPERM; }
+
 // Task flags of /proc/PID/stat (include/linux/sched.h).
 constexpr unsigned long kExiting = 0x00000004;  // PF_EXITING
 constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
@@ -193,7 +199,7 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     char stat[512];
     int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return HasGone(errno) ? Title::LeftOut : Title::Failed;
+        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
     const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
     const int error = errno;
     plat::Sys().close(fd);
@@ -250,7 +256,7 @@ Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     ProcPath(path, pidText, "/cmdline");
     int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return HasGone(errno) ? Title::LeftOut : Title::Failed;
+        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.

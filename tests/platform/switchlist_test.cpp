@@ -589,7 +589,8 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         int openErrno, readErrno;
         bool listed;
     } cases[] = {
-        {ENOENT, 0, true}, {0, ESRCH, true},   {EMFILE, 0, false}, {ENFILE, 0, false},
+        {ENOENT, 0, true}, {0, ESRCH, true},   {EPERM, 0, true},   {EMFILE, 0, false},
+        {ENFILE, 0, false},
         {EACCES, 0, false}, {ENOMEM, 0, false}, {0, EIO, false},   {0, ENOMEM, false},
     };
     for (const auto &c : cases) {
