@@ -147,9 +147,12 @@ APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
 }
 APIRET RexxFunctionDrop(PCSZ name) { return plat::Rexx().deregisterFunction(name); }
 
-// ooRexx is the interpreter with an object interface besides the SAA one.
+// ooRexx is the interpreter with an object interface besides the SAA one;
+// looked for where the SAA entries are, also in a host that loaded it
+// with RTLD_LOCAL.
 bool RexxFunctionsPerThread() {
-    return plat::Sys().dlsym(RTLD_DEFAULT, "RexxCreateInterpreter") == nullptr;
+    static std::atomic<void *> objectInterface{nullptr};
+    return plat::Resolve(objectInterface, "RexxCreateInterpreter") == nullptr;
 }
 
 const char *LoadInterpreter(const char *library) {

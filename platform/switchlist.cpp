@@ -16,7 +16,8 @@
 // silently lacks processes is no list. What has no command line is
 // looked up in /proc/PID/stat: kernel threads, zombies and processes
 // exiting are left out, and a process that emptied its own argument
-// range is listed as ps shows it, "[comm]".
+// range, or whose main thread ended while others run on, is listed as ps
+// shows it, "[comm]" ("[comm] <defunct>").
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
@@ -171,6 +172,12 @@ void ProcPath(char *path, const char *pidText, const char *leaf) {
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
 bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
 
+// A /proc mounted with hidepid=1 (systemd's ProtectProc=noaccess) lists
+// every pid but refuses the files of other users' processes with EPERM:
+// the kernel hides them from this user, and ps leaves them out as well.
+// (The security modules refuse with EACCES, which fails the list.)
+bool LeftOutAtOpen(int error) { return HasGone(error) || error == EPERM; }
+
 // Task flags of /proc/PID/stat (include/linux/sched.h).
 constexpr unsigned long kExiting = 0x00000004;  // PF_EXITING
 constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
@@ -180,7 +187,8 @@ constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
 // brackets, as ps shows it; kernel threads (told by their flag: any
 // process can empty its own argument range), zombies and processes on
 // their way out (their memory, and with it the command line, is gone)
-// are left out. The comm may hold ')' and blanks: it ends at the last ')'.
+// are left out, unless other threads of the process run on. The comm may
+// hold ')' and blanks: it ends at the last ')'.
 Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     char path[kProcPathSize];
     ProcPath(path, pidText, "/stat");
@@ -191,7 +199,7 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     char stat[512];
     int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return HasGone(errno) ? Title::LeftOut : Title::Failed;
+        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
     const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
     const int error = errno;
     plat::Sys().close(fd);
@@ -204,17 +212,36 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
         return Title::Failed;
     char state = 0;
     unsigned long flags = 0;
-    if (std::sscanf(close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2)
+    long threads = 0;
+    const int fields = std::sscanf(close + 1,
+                                   " %c %*d %*d %*d %*d %*d %lu %*u %*u %*u %*u %*u %*u %*d %*d"
+                                   " %*d %*d %ld",
+                                   &state, &flags, &threads);
+    if (fields < 2)
         return Title::Failed;
-    if (state == 'Z' || state == 'X' || (flags & (kKernelThread | kExiting)) != 0)
+    if ((flags & kKernelThread) != 0)
         return Title::LeftOut;
-    char line[2 + 64];
-    const auto comm = std::min<std::size_t>(static_cast<std::size_t>(close - open - 1),
-                                            sizeof line - 2);
+    // A main thread that has ended (pthread_exit) is a zombie while the
+    // other threads of its process run on: the process lives, and ps
+    // lists it. Only a group with no thread left but the zombie is over.
+    const bool groupLives = fields == 3 && threads > 1;
+    const bool ended = state == 'Z' || state == 'X' || (flags & kExiting) != 0;
+    if (ended && !groupLives)
+        return Title::LeftOut;
+    constexpr std::size_t kCommMax = 64;
+    constexpr std::string_view kDefunct = " <defunct>";
+    char line[2 + kCommMax + kDefunct.size()];
+    const auto comm = std::min<std::size_t>(static_cast<std::size_t>(close - open - 1), kCommMax);
     line[0] = '[';
     std::memcpy(line + 1, open + 1, comm);
     line[comm + 1] = ']';
-    const long shown = RenderTitle(std::string_view(line, comm + 2), title, titleField - 1);
+    std::size_t length = comm + 2;
+    // As ps shows a zombie main thread: "[comm] <defunct>".
+    if (state == 'Z') {
+        std::memcpy(line + length, kDefunct.data(), kDefunct.size());
+        length += kDefunct.size();
+    }
+    const long shown = RenderTitle(std::string_view(line, length), title, titleField - 1);
     if (shown < 0)
         return Title::Failed;
     title[shown] = '\0';
@@ -229,7 +256,7 @@ Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     ProcPath(path, pidText, "/cmdline");
     int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
-        return HasGone(errno) ? Title::LeftOut : Title::Failed;
+        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.

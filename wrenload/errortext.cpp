@@ -10,8 +10,10 @@ struct Entry {
     const char *text;
 };
 
-// The OS/2 numbers by their own names; 20 and 60 are the interpreter's
-// (from registering a function), which share no number with these.
+// The OS/2 numbers by their own names; 20, 40 and 60 are the
+// interpreter's (from registering a function), which share no number with
+// these. Regina loads the library as it registers, so WRENLOADFUNCS
+// answers 40 where wren32 or heron16 is not found.
 constexpr Entry kTexts[] = {
     {NO_ERROR, "NO_ERROR: the call succeeded"},
     {ERROR_FILE_NOT_FOUND, "ERROR_FILE_NOT_FOUND: the file (a library) was not found"},
@@ -24,6 +26,7 @@ constexpr Entry kTexts[] = {
     {ERROR_INVALID_DRIVE, "ERROR_INVALID_DRIVE: not a mapped drive"},
     {RXFUNC_NOMEM, "RXFUNC_NOMEM: the interpreter had no memory to register a function"},
     {ERROR_WRITE_FAULT, "ERROR_WRITE_FAULT: a write failed"},
+    {RXFUNC_MODNOTFND, "RXFUNC_MODNOTFND: the interpreter did not find the function's library"},
     {ERROR_NOT_SUPPORTED, "ERROR_NOT_SUPPORTED: the request cannot be carried out safely on this system"},
     {RXFUNC_NOTINIT, "RXFUNC_NOTINIT: no REXX interpreter in the process"},
     {ERROR_INVALID_PARAMETER, "ERROR_INVALID_PARAMETER: a parameter is not valid"},

@@ -56,5 +56,22 @@ if [ "$lib" = wren16 ]; then
         fail "sparrow at ulimit -n 4: exit $?"
     printf 'Error in getting switchlist\n' >"$work/expected"
     expect_output "sparrow at ulimit -n 4" "$work/sparrow" "$work/expected"
+
+    # A /proc with hidepid=1 (systemd's ProtectProc=noaccess) lists every
+    # pid but refuses other users' files with EPERM: an unprivileged
+    # user's list holds its own processes, as ps's does, and is no failure.
+    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
+        unshare --mount --propagation private sh -c 'mount -t proc -o hidepid=1 proc /proc' 2>/dev/null; then
+        unshare --mount --propagation private sh -c 'mount -t proc -o hidepid=1 proc /proc &&
+            exec setpriv --reuid 65534 --regid 65534 --clear-groups "$@"' sh "$BUILD/bin/sparrow" \
+            >"$work/sparrow" || fail "sparrow under hidepid=1: exit $?"
+        grep -qxE "[0-9]{5} $BUILD/bin/sparrow " "$work/sparrow" ||
+            fail "sparrow under hidepid=1 does not list itself: $(cat "$work/sparrow")"
+        # The emptied process above is that user's too; root's are hidden.
+        grep -qxF "$(printf '%05d' "$hidden") $shown " "$work/sparrow" ||
+            fail "sparrow under hidepid=1 does not list the user's other process: $(cat "$work/sparrow")"
+    else
+        echo "note: no private /proc with hidepid=1 here: not checked"
+    fi
 fi
 exit 0

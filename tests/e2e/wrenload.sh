@@ -44,4 +44,17 @@ documented=$(awk 'tp && /^\.B [0-9]+$/ { printf "%s ", $2 } { tp = /^\.TP/ }' "$
 ( run_rexx "$work/out" "$work/err" "$SRC/errortext.rexx" "$defined;$documented" ) || fail "exit $?: $(cat "$work/err")"
 printf 'ok\n' >"$work/expected"
 expect_output "WRENERRORTEXT" "$work/out" "$work/expected"
+
+# wrenload found, wren32 and heron16 not: Regina registers by loading the
+# library and answers 40, ooRexx loads it at the first call; either way
+# WRENERRORTEXT says what the answer means.
+mkdir "$work/alone"
+cp "$BUILD/lib/libwrenload.so" "$work/alone/"
+( LIBDIR=$work/alone pilot16_libs=wrenload run_rexx "$work/out" "$work/err" "$SRC/wrenload_missing.rexx" ) ||
+    fail "exit $?: $(cat "$work/err")"
+case $runner in
+    regina | pilot16) printf 'load: 40\ntext: 1\n' >"$work/expected" ;;
+    *) printf 'load: 0\ntext: 1\n' >"$work/expected" ;;
+esac
+expect_output "wrenload without wren32" "$work/out" "$work/expected"
 exit 0

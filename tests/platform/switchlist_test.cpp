@@ -1,7 +1,9 @@
 // WinQuerySwitchList from /proc, with processes this test starts.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -540,6 +542,13 @@ TEST(SwitchListReader, AProcessWithoutACommandLineIsToldByItsStat) {
         {"400 (\x1b[2Jx) S 1 400 400 0 -1 4194560 0", "[?[2Jx]"},
         {"400 (gone) Z 1 400 400 0 -1 4227084 0", nullptr},
         {"400 (leaving) R 1 400 400 0 -1 4194564 0", nullptr},  // PF_EXITING
+        // Fields up to num_threads: a zombie alone in its group is over;
+        // one whose other threads run on (its main thread ended) lives.
+        {"400 (gone) Z 1 400 400 0 -1 4227148 0 0 0 0 0 0 0 0 20 0 1 0", nullptr},
+        {"400 (ghost) Z 1 400 400 0 -1 4227084 0 0 0 0 0 0 0 0 20 0 2 0", "[ghost] <defunct>"},
+        {"400 (kworker/u8:0) I 2 0 0 0 -1 69238880 0 0 0 0 0 0 0 0 20 0 2 0", nullptr},
+        // A comm longer than the kernel gives (64 bytes) is cut to that.
+        {"400 (cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc) Z 1 400 400 0 -1 4227084 0 0 0 0 0 0 0 0 20 0 2 0", "[cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"},
     };
     for (const auto &c : cases) {
         gProc = ScriptedProc{};
@@ -599,7 +608,8 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         int openErrno, readErrno;
         bool listed;
     } cases[] = {
-        {ENOENT, 0, true}, {0, ESRCH, true},   {EMFILE, 0, false}, {ENFILE, 0, false},
+        {ENOENT, 0, true}, {0, ESRCH, true},   {EPERM, 0, true},   {EMFILE, 0, false},
+        {ENFILE, 0, false},
         {EACCES, 0, false}, {ENOMEM, 0, false}, {0, EIO, false},   {0, ENOMEM, false},
     };
     for (const auto &c : cases) {
@@ -708,6 +718,51 @@ TEST(SwitchListTitle, AnEmptiedCommandLineIsShownAsPsShowsIt) {
             EXPECT_EQ(flags & 0x00200000, 0u) << "kernel thread listed: " << stat;
         }
     }
+}
+
+// A process whose main thread has ended while another runs on is a
+// zombie leader with a live group: it is listed, as ps lists it, and
+// not dropped as a zombie would be.
+void *SleepForever(void *) {
+    for (;;)
+        pause();
+}
+
+TEST(SwitchListTitle, AProcessWhoseMainThreadEndedIsListed) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_NAME, "ghost", 0, 0, 0);
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, SleepForever, nullptr) != 0)
+            _exit(1);
+        // The main thread alone ends (pthread_exit would unwind into
+        // the test framework).
+        syscall(SYS_exit, 0);
+    }
+    ASSERT_GT(pid, 0);
+    // Until the main thread has gone, the process has its command line.
+    char state = 0;
+    for (int tries = 0; tries < 500 && state != 'Z'; ++tries) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        char stat[512] = {};
+        if (FILE *f = std::fopen(path, "r")) {
+            std::fread(stat, 1, sizeof stat - 1, f);
+            std::fclose(f);
+        }
+        const char *close = std::strrchr(stat, ')');
+        if (close != nullptr)
+            std::sscanf(close + 1, " %c", &state);
+        if (state != 'Z')
+            usleep(10000);
+    }
+    ASSERT_EQ(state, 'Z') << "the main thread did not end";
+    const std::string shown = PsArgs(pid);
+    auto wide = Query<SWBLOCK, SWENTRY>(Query32);
+    EXPECT_EQ(TitleOf(wide, pid), CutToField(shown, 63));
+    EXPECT_NE(Find(wide, pid), nullptr) << "a live process left out: " << shown;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 TEST(SwitchListTitle, ArgumentsJoinedAndCutToTheField) {

@@ -1,3 +1,0 @@
-call RxFuncAdd 'RXKILLPROCESS', 'wren32', 'RXKILLPROCESS'
-call RxFuncAdd 'RXSETFH', 'wren32', 'RXSETFH'
-say 'kill:' RXKILLPROCESS(arg(1))
