@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "rexx_sys.h"
@@ -40,7 +41,7 @@ int CollectName(struct dl_phdr_info *info, std::size_t, void *data) {
     const std::size_t length = std::strlen(info->dlpi_name) + 1;
     if (names.capacity - names.used < length) {
         const std::size_t capacity = (names.capacity + length) * 2;
-        auto *grown = static_cast<char *>(Sys().realloc(names.text, capacity));
+        auto *grown = static_cast<char *>(std::realloc(names.text, capacity));
         if (grown == nullptr)
             return 1;  // what was collected is looked through
         names.text = grown;
@@ -69,7 +70,7 @@ void *FindInLoadedObjects(const char *name) {
         if (entry == nullptr)
             Sys().dlclose(handle);
     }
-    Sys().free(names.text);
+    std::free(names.text);
     return entry;
 }
 

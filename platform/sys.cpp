@@ -47,8 +47,7 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
 }
 
 // One line a concern: limits, processes, directories, files, this
-// thread's signals, streams, file systems, the environment, the loader,
-// the heap.
+// thread's signals, streams, file systems, the environment, the loader.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
@@ -63,7 +62,6 @@ constexpr SysCalls kRealCalls = {
     .getenv = ::getenv,
     .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,
     .dlclose = ::dlclose, .dl_iterate_phdr = ::dl_iterate_phdr,
-    .malloc = std::malloc, .realloc = std::realloc, .free = std::free,
 };
 
 SysCalls gCalls = kRealCalls;

@@ -59,9 +59,6 @@ struct SysCalls {
     int (*dlclose)(void *handle);
     int (*dl_iterate_phdr)(int (*callback)(struct dl_phdr_info *info, std::size_t size, void *data),
                            void *data);
-    void *(*malloc)(std::size_t size);
-    void *(*realloc)(void *block, std::size_t size);
-    void (*free)(void *block);
 };
 
 SysCalls &Sys();

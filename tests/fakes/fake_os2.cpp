@@ -14,13 +14,6 @@
 
 namespace fake {
 
-// Constructed on first use: programs script it from static initialisers.
-State &S() {
-    static State state;
-    return state;
-}
-void Reset() { S() = State{}; }
-
 std::size_t CountCalls(const std::string &service) {
     std::size_t n = 0;
     for (const Call &c : fake::S().calls)
@@ -220,22 +213,6 @@ int SysPrintStream(FILE *stream, const char *format, ...) {
     va_end(arguments);
     return rc;
 }
-
-void *SysAlloc(std::size_t size) {
-    fake::S().allocSizes.push_back(size);
-    if (fake::S().failAllocAfter >= 0 && fake::S().allocations >= fake::S().failAllocAfter)
-        return nullptr;
-    ++fake::S().allocations;
-    return std::malloc(size);
-}
-void *SysRealloc(void *block, std::size_t size) {
-    fake::S().allocSizes.push_back(size);
-    if (fake::S().failAllocAfter >= 0 && fake::S().allocations >= fake::S().failAllocAfter)
-        return nullptr;
-    ++fake::S().allocations;
-    return std::realloc(block, size);
-}
-void SysFree(void *block) { std::free(block); }
 
 // ---- The variable pool -----------------------------------------------------
 

@@ -19,7 +19,6 @@
 #include "invoke.h"
 #include "pool_recorder.h"
 #include "rexx_sys.h"
-#include "sys.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
 
@@ -43,7 +42,7 @@ extern "C" FILE *fopen(const char *__restrict path, const char *__restrict mode)
 // threw out of the entry would end the interpreter.
 bool gNewFromPlatformHeap = false;
 void *operator new(std::size_t size) {
-    void *block = gNewFromPlatformHeap ? plat::Sys().malloc(size) : std::malloc(size);
+    void *block = gNewFromPlatformHeap ? SysAlloc(size) : std::malloc(size);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
@@ -66,7 +65,6 @@ APIRET APIENTRY DumpOnPlatformHeap(PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, PRXST
 class HeapFaults : public ::testing::Test {
 protected:
     void TearDown() override {
-        plat::ResetSys();
         plat::ResetRexx();
     }
 };
@@ -90,13 +88,6 @@ TEST_F(HeapFaults, NoInterpreterMemoryForTheCountGivesTheEmptyString) {
     EXPECT_TRUE(r.guardIntact);
 }
 
-// Heap blocks given back, to match against those handed out.
-int gFrees = 0;
-void CountedFree(void *block) {
-    gFrees += block != nullptr;
-    std::free(block);
-}
-
 TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
     // The value buffer, then the copies of the pattern and the file name:
     // every allocation the call makes, found by a call that fails none.
@@ -106,13 +97,11 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
     Captured output(stdout);
     EXPECT_EQ(Invoke(DumpOnPlatformHeap, args).text, "1");
     output.Text();
-    const int allocations = gMallocCalls;
+    const int allocations = MallocCalls();
     ASSERT_GT(allocations, 0);
     for (int n = 0; n < allocations; ++n) {
         recorder::Reset({{"A", "1"}});
         FailMallocAt(n);
-        gFrees = 0;
-        plat::Sys().free = CountedFree;
         Captured output(stdout);
         Captured errors(stderr);
         EntryResult r = Invoke(DumpOnPlatformHeap, args);
@@ -123,7 +112,7 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
         EXPECT_EQ(err, "***REXXDUMP: Memory allocation error, no value received\n") << n;
         EXPECT_EQ(out, "") << n;
         EXPECT_EQ(recorder::next, 0u) << "no walk after a failure";
-        EXPECT_EQ(gFrees, gMallocCalls - 1) << n << ": every block taken is given back";
+        EXPECT_EQ(fake::S().frees, MallocCalls() - 1) << n << ": every block taken is given back";
     }
 }
 
@@ -140,18 +129,16 @@ TEST_F(HeapFaults, NoBlockForALineLongerThanTheBlock) {
         EXPECT_EQ(Invoke(DumpOnPlatformHeap, args).text, "3");
         EXPECT_EQ(output.Text(), "S = \"1\"\nL = \"" + longValue + "\"\nT = \"2\"\n");
     }
-    const int allocations = gMallocCalls;
+    const int allocations = MallocCalls();
     recorder::Reset({{"S", "1"}, {"L", longValue}, {"T", "2"}});
     FailMallocAt(allocations - 1);
-    gFrees = 0;
-    plat::Sys().free = CountedFree;
     Captured output(stdout);
     Captured errors(stderr);
     EntryResult r = Invoke(DumpOnPlatformHeap, args);
     EXPECT_EQ(output.Text(), "S = \"1\"\n");
     EXPECT_EQ(errors.Text(), "***REXXDUMP: Memory allocation error, no value received\n");
     EXPECT_EQ(r.text, "1");
-    EXPECT_EQ(gFrees, gMallocCalls - 1) << "every block taken is given back";
+    EXPECT_EQ(fake::S().frees, MallocCalls() - 1) << "every block taken is given back";
 }
 
 TEST_F(HeapFaults, AFileThatCannotBeOpenedForWantOfMemory) {
