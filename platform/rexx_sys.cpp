@@ -3,6 +3,8 @@
 // loaded it (Regina or ooRexx) and pulls no second one into the process.
 // Where the process holds no interpreter, each answers as a failed service
 // would: the pool is not available, there is no memory, nothing starts.
+// A test program stands in for an entry by exporting one of its own,
+// which the look-up finds before the interpreter's.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -96,57 +98,38 @@ std::atomic<StartEntry> gStart{nullptr};
 std::atomic<RegisterEntry> gRegister{nullptr};
 std::atomic<DeregisterEntry> gDeregister{nullptr};
 
-APIRET InterpretersPool(PSHVBLOCK block) {
-    PoolEntry entry = Resolve(gPool, "RexxVariablePool");
-    return entry != nullptr ? entry(block) : RXSHV_NOAVL;
-}
+}  // namespace
 
-PVOID InterpretersMemory(ULONG size) {
-    MemoryEntry entry = Resolve(gMemory, "RexxAllocateMemory");
-    return entry != nullptr ? entry(size) : nullptr;
-}
-
-APIRET InterpretersStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
-                         LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
+APIRET InterpreterStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
+                        LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
     StartEntry entry = Resolve(gStart, "RexxStart");
     if (entry == nullptr)
         return static_cast<APIRET>(kRexxStartFailure);
     return entry(argc, argv, name, instore, envname, calltype, exits, retcode, result);
 }
 
+}  // namespace plat
+
+APIRET RexxPoolRequest(PSHVBLOCK block) {
+    plat::PoolEntry entry = plat::Resolve(plat::gPool, "RexxVariablePool");
+    return entry != nullptr ? entry(block) : RXSHV_NOAVL;
+}
+
+PVOID RexxResultMemory(ULONG size) {
+    plat::MemoryEntry entry = plat::Resolve(plat::gMemory, "RexxAllocateMemory");
+    return entry != nullptr ? entry(size) : nullptr;
+}
+
 // Without an interpreter the function table is not initialized.
-APIRET InterpretersRegister(PCSZ name, PCSZ module, PCSZ entry) {
-    RegisterEntry found = Resolve(gRegister, "RexxRegisterFunctionDll");
+APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
+    plat::RegisterEntry found = plat::Resolve(plat::gRegister, "RexxRegisterFunctionDll");
     return found != nullptr ? found(name, module, entry) : RXFUNC_NOTINIT;
 }
 
-APIRET InterpretersDeregister(PCSZ name) {
-    DeregisterEntry found = Resolve(gDeregister, "RexxDeregisterFunction");
+APIRET RexxFunctionDrop(PCSZ name) {
+    plat::DeregisterEntry found = plat::Resolve(plat::gDeregister, "RexxDeregisterFunction");
     return found != nullptr ? found(name) : RXFUNC_NOTINIT;
 }
-
-constexpr RexxCalls kRealRexx = {
-    .variablePool = InterpretersPool,
-    .allocateMemory = InterpretersMemory,
-    .start = InterpretersStart,
-    .registerFunctionDll = InterpretersRegister,
-    .deregisterFunction = InterpretersDeregister,
-};
-RexxCalls gRexx = kRealRexx;
-
-}  // namespace
-
-RexxCalls &Rexx() { return gRexx; }
-void ResetRexx() { gRexx = kRealRexx; }
-
-}  // namespace plat
-
-APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block); }
-PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }
-APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
-    return plat::Rexx().registerFunctionDll(name, module, entry);
-}
-APIRET RexxFunctionDrop(PCSZ name) { return plat::Rexx().deregisterFunction(name); }
 
 // ooRexx is the interpreter with an object interface besides the SAA one.
 bool RexxFunctionsPerThread() {

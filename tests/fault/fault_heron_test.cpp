@@ -18,7 +18,7 @@
 #include "fail_malloc.h"
 #include "invoke.h"
 #include "pool_recorder.h"
-#include "rexx_sys.h"
+#include "result_memory.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
 
@@ -65,7 +65,7 @@ APIRET APIENTRY DumpOnPlatformHeap(PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, PRXST
 class HeapFaults : public ::testing::Test {
 protected:
     void TearDown() override {
-        plat::ResetRexx();
+        recorder::noResultMemory = false;
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(HeapFaults, DumpThroughTheRealTranslation) {
 
 TEST_F(HeapFaults, NoInterpreterMemoryForTheCountGivesTheEmptyString) {
     recorder::Reset({{"A", "1"}});
-    plat::Rexx().allocateMemory = [](ULONG) -> PVOID { return nullptr; };
+    recorder::noResultMemory = true;
     Captured output(stdout);
     EntryResult r = Invoke(REXXDUMP, {"-NOH"}, 1);
     EXPECT_EQ(output.Text(), "A = \"1\"\n") << "the dump itself is made";
