@@ -16,10 +16,10 @@ APIRET32 DosScanEnv(const char *pszName, const char **ppszValue) {
 
 bool SysIsRegularFile(const char *path) {
     struct stat answer {};
-    return plat::Sys().stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
+    return ::stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
 }
 
 bool SysFileExists(const char *path) {
     struct stat answer {};
-    return plat::Sys().stat(path, &answer) == 0;
+    return ::stat(path, &answer) == 0;
 }

@@ -60,7 +60,7 @@ int CollectName(struct dl_phdr_info *info, std::size_t, void *data) {
 // stays where it was found for as long as the library is loaded.
 void *FindInLoadedObjects(const char *name) {
     ObjectNames names;
-    Sys().dl_iterate_phdr(CollectName, &names);
+    dl_iterate_phdr(CollectName, &names);
     void *entry = nullptr;
     for (std::size_t at = 0; at < names.used && entry == nullptr;) {
         const char *object = names.text + at;
@@ -68,9 +68,9 @@ void *FindInLoadedObjects(const char *name) {
         void *handle = Sys().dlopen(object, RTLD_LAZY | RTLD_NOLOAD);
         if (handle == nullptr)
             continue;
-        entry = Sys().dlsym(handle, name);
+        entry = dlsym(handle, name);
         if (entry == nullptr)
-            Sys().dlclose(handle);
+            dlclose(handle);
     }
     std::free(names.text);
     return entry;
@@ -82,7 +82,7 @@ template <typename Entry>
 Entry Resolve(std::atomic<Entry> &found, const char *name) {
     Entry entry = found.load(std::memory_order_acquire);
     if (entry == nullptr) {
-        void *where = Sys().dlsym(RTLD_DEFAULT, name);
+        void *where = dlsym(RTLD_DEFAULT, name);
         if (where == nullptr)
             where = FindInLoadedObjects(name);
         entry = reinterpret_cast<Entry>(where);
@@ -133,7 +133,7 @@ APIRET RexxFunctionDrop(PCSZ name) {
 
 // ooRexx is the interpreter with an object interface besides the SAA one.
 bool RexxFunctionsPerThread() {
-    return plat::Sys().dlsym(RTLD_DEFAULT, "RexxCreateInterpreter") == nullptr;
+    return dlsym(RTLD_DEFAULT, "RexxCreateInterpreter") == nullptr;
 }
 
 const char *LoadInterpreter(const char *library) {
@@ -146,7 +146,7 @@ const char *LoadInterpreter(const char *library) {
     // that REXXSAA and the function libraries can reach.
     static constexpr const char *kEntries[] = {"RexxStart", "RexxVariablePool", "RexxAllocateMemory"};
     for (const char *entry : kEntries) {
-        if (plat::Sys().dlsym(handle, entry) != nullptr)
+        if (dlsym(handle, entry) != nullptr)
             continue;
         static char message[512];
         std::snprintf(message, sizeof message, "%s has no %s: it is no REXX interpreter", library,
