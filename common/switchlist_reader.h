@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "os2_services.h"
+#include "sys_services.h"
 
 // What a program writes when the list cannot be read.
 inline constexpr char kSwitchListError[] = "Error in getting switchlist\n";

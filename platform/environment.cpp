@@ -3,6 +3,7 @@
 
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 APIRET32 DosScanEnv(const char *pszName, const char **ppszValue) {
     if (pszName == nullptr || ppszValue == nullptr)

@@ -13,6 +13,7 @@
 #include "ascii.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace {
 

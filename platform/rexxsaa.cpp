@@ -2,8 +2,8 @@
 #include <climits>
 #include <cstring>
 
-#include "os2_services.h"
 #include "rexx_sys.h"
+#include "sys_services.h"
 
 namespace {
 

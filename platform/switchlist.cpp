@@ -35,6 +35,7 @@
 #include "files.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace {
 

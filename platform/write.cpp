@@ -13,6 +13,7 @@
 #include "files.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "ascii.h"
 #include "os2_services.h"
+#include "sys_services.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "decimal.h"
 #include "os2_services.h"
 #include "switchlist_reader.h"
+#include "sys_services.h"
 
 namespace {
 

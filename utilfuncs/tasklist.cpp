@@ -6,6 +6,7 @@
 #include "decimal.h"
 #include "frame.h"
 #include "switchlist_reader.h"
+#include "sys_services.h"
 
 using namespace wren;
 

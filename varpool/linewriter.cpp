@@ -1,6 +1,7 @@
 #include "linewriter.h"
 
 #include "os2_services.h"
+#include "sys_services.h"
 
 LineWriter::LineWriter(FILE *out, std::size_t longestLine)
     : handle_(fileno(out)), longestLine_(longestLine) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fake_os2.h"
-#include "os2_services.h"
+#include "sys_services.h"
 
 namespace {
 

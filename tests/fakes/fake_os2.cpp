@@ -2,6 +2,7 @@
 #include "fsqbuffer.h"
 
 #include "edit_reference.h"
+#include "sys_services.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

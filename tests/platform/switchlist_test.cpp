@@ -16,6 +16,7 @@
 
 #include "empty_args.h"
 #include "os2_services.h"
+#include "sys_services.h"
 #include "zombie.h"
 #include "switchlist_reader.h"
 #include "sys.h"
