@@ -15,6 +15,7 @@
 #include <sys/statfs.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 
 namespace plat {
@@ -44,5 +45,16 @@ struct SysCalls {
 
 SysCalls &Sys();
 void ResetSys();
+
+// Calls call() again while it fails with EINTR: a signal that interrupts a
+// system call is no failure of it.
+template <typename Call>
+auto RetryAfterSignal(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
 
 }  // namespace plat

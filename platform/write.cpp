@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "files.h"
 #include "os2_services.h"
 #include "sys.h"
 #include "sys_services.h"
