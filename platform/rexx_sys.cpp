@@ -76,16 +76,19 @@ void *FindInLoadedObjects(const char *name) {
     return entry;
 }
 
+[[gnu::noinline]] void *Find(const char *name) {
+    void *where = dlsym(RTLD_DEFAULT, name);
+    return where != nullptr ? where : FindInLoadedObjects(name);
+}
+
 // Found once and kept; not found is asked again, since a program may load
-// its interpreter after a first call (pilot16 loads it before any).
+// its interpreter after a first call (pilot16 loads it before any). Once
+// found, a call is a load and the entry's own call.
 template <typename Entry>
 Entry Resolve(std::atomic<Entry> &found, const char *name) {
     Entry entry = found.load(std::memory_order_acquire);
-    if (entry == nullptr) {
-        void *where = dlsym(RTLD_DEFAULT, name);
-        if (where == nullptr)
-            where = FindInLoadedObjects(name);
-        entry = reinterpret_cast<Entry>(where);
+    if (entry == nullptr) [[unlikely]] {
+        entry = reinterpret_cast<Entry>(Find(name));
         if (entry != nullptr)
             found.store(entry, std::memory_order_release);
     }
