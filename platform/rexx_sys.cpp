@@ -76,6 +76,8 @@ void *FindInLoadedObjects(const char *name) {
     return entry;
 }
 
+// Where an entry is: the default scope first, then the loaded objects.
+// Out of line, since only an entry's first call comes here.
 [[gnu::noinline]] void *Find(const char *name) {
     void *where = dlsym(RTLD_DEFAULT, name);
     return where != nullptr ? where : FindInLoadedObjects(name);
