@@ -5,6 +5,8 @@
 
 #include "decimal.h"
 #include "frame.h"
+#include "heap.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 #include "sys_services.h"
 
@@ -30,11 +32,10 @@ struct DecimalValue {
 // A new variable is no failure.
 bool SetSucceeded(PoolRc rc) { return (static_cast<unsigned>(rc) & ~unsigned{RXSHV_NEWV}) == 0; }
 
-}  // namespace
-
-// Sets one variable of the calling program by symbolic name, on its own
-// copy of the request block.
-PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
+// Sets one variable of the calling program by symbolic name, on a request
+// block of its own (value-initialised: no field is left indeterminate).
+PoolRc SetRexxVar(const char *name, const char *value) {
+    SHVBLOCK block{};
     block.shvcode = RXSHV_SYSET;
     block.shvret = 0;
     block.shvnext = nullptr;
@@ -47,14 +48,16 @@ PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
         return static_cast<PoolRc>(RexxPoolRequest(&block));
 }
 
+}  // namespace
+
 WREN_ROUTINE(RxTaskList) {
-    SHVBLOCK request{};  // value-initialised: no field is left indeterminate
     SwitchList<SwBlock> list;
     if (!ReadSwitchList(list)) {
         SysPrintStream(stderr, "%s", kSwitchListError);
         SetResultSigned(s, 0);
         return 0;
     }
+    Heap<SwBlock> block(list.block);
     const auto count = static_cast<Word>(list.count);
     const DecimalValue countText(count);
 
@@ -63,8 +66,7 @@ WREN_ROUTINE(RxTaskList) {
     // A pool that refuses the first request (none reachable, no macro
     // running) sets nothing: the count would tell of variables that exist
     // nowhere. A set refused later is passed over.
-    if (!SetSucceeded(SetRexxVar(request, "ENTRY.0", countText.text))) {
-        SysFree(list.block);
+    if (!SetSucceeded(SetRexxVar("ENTRY.0", countText.text))) {
         SysPrintStream(stderr, "%s", kSwitchListError);
         SetResultSigned(s, 0);
         return 0;
@@ -74,14 +76,13 @@ WREN_ROUTINE(RxTaskList) {
         char title[sizeof entry.swctl.szSwtitle + 1];
         SwTitle(entry, title);
         const std::uint32_t index = std::uint32_t{i} + 1;
-        SetRexxVar(request, ElementName("ENTRY.", index).text, title);
-        SetRexxVar(request, ElementName("PID.", index).text,
-                   DecimalValue(entry.swctl.idProcess).text);
+        SetRexxVar(ElementName("ENTRY.", index).text, title);
+        SetRexxVar(ElementName("PID.", index).text, DecimalValue(entry.swctl.idProcess).text);
     }
-    SysFree(list.block);
+    block.reset();
 
-    SetRexxVar(request, "ENTRY.0", countText.text);
-    SetRexxVar(request, "PID.0", countText.text);
+    SetRexxVar("ENTRY.0", countText.text);
+    SetRexxVar("PID.0", countText.text);
     SetResultSigned(s, static_cast<std::int32_t>(count));
     return 0;
 }
