@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "os2_services.h"
 #include "owner.h"
+#include "sys_services.h"
 
 template <typename T>
 using Heap = Owner<T, SysFree>;

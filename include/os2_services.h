@@ -1,13 +1,12 @@
-// OS/2 control-program, session-manager and heap services as the suite
-// calls them. platform/ implements them on Linux; unit tests link a fake
-// set instead. Where OS/2 had a 16-bit and a 32-bit form of a call, the
+// OS/2 control-program and session-manager services as the suite calls
+// them (its own services beside them are in sys_services.h). platform/
+// implements them on Linux; unit tests link a fake set instead. Where OS/2 had a 16-bit and a 32-bit form of a call, the
 // 32-bit form keeps the OS/2 name and the 16-bit form is named Dos16.../
 // Win16..., as the OS/2 32-bit toolkit named its thunks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "os2_errors.h"
 
@@ -214,17 +213,13 @@ APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName,
 // 0 when /proc cannot be read.
 // With a block of cbBuf bytes, fills it (never more entries than it
 // holds) and answers the entries placed. A block that comes back full may
-// have had no room for more: count with SysCountProcesses and fill a
-// larger one. 0, with the block's count field left as it was, when /proc
-// cannot be read or memory ran out.
+// have had no room for more: count with SysCountProcesses
+// (sys_services.h) and fill a larger one. 0, with the block's count field
+// left as it was, when /proc cannot be read or memory ran out.
 // The 16-bit form lists only pids that fit 16 bits.
 std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cbBuf);
 std::uint16_t Win16QuerySwitchList(HAB hab, SWBLOCK16 *block,
                                    std::uint16_t cbBuf);
-// Not an OS/2 service: the pid directories of /proc with a pid up to
-// maxPid, counted now (every process of the caller's pid namespace,
-// kernel threads and zombies among them); 0 when /proc cannot be read.
-std::uint32_t SysCountProcesses(std::uint32_t maxPid);
 
 // Writes cbWrite bytes to an open file (a C library descriptor here);
 // pcbActual gets how many were written, all of them unless the write
@@ -233,32 +228,7 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid);
 APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrite,
                   std::uint32_t *pcbActual);
 
-// Not OS/2 services: the C library's fflush, fclose and fprintf for the
-// text a library writes through a stream, with SIGPIPE and SIGXFSZ held
-// on the calling thread as DosWrite holds them: a reader gone or the
-// file-size limit fails the call (EOF or a negative count, errno EPIPE or
-// EFBIG) instead of ending the process. Each answers as the C library's
-// call does.
-int SysFlushStream(FILE *stream);
-int SysCloseStream(FILE *stream);
-int SysPrintStream(FILE *stream, const char *format, ...) __attribute__((format(printf, 2, 3)));
-
 // The value of an environment variable, in *ppszValue (the environment's
 // own text: not to be changed or freed). 203: no such variable, or a null
 // name.
 APIRET32 DosScanEnv(const char *pszName, const char **ppszValue);
-
-// Not an OS/2 service: whether path names a regular file (following
-// symbolic links).
-bool SysIsRegularFile(const char *path);
-
-// Not an OS/2 service: whether path names a file of any kind (following
-// symbolic links).
-bool SysFileExists(const char *path);
-
-// The C run-time heap, reached through the platform so that tests can
-// refuse an allocation. Null when it refuses; SysFree(nullptr) does
-// nothing.
-void *SysAlloc(std::size_t size);
-void *SysRealloc(void *block, std::size_t size);
-void SysFree(void *block);

@@ -49,9 +49,10 @@ std::int16_t RXVAR(PSHVBLOCK block);
 
 // The interpreter's variable pool in its own convention (capacities in
 // shvnamelen/shvvaluelen), and memory for a result, which the interpreter
-// releases. Like RXVAR they reach the interpreter through the platform,
-// so that tests can make them fail; null from RexxResultMemory when there
-// is none.
+// releases. Like RXVAR they reach the interpreter in the process through
+// the platform, which finds its entries at their first use (a test program
+// stands in for them with exported entries of its own); null from
+// RexxResultMemory when there is none.
 APIRET RexxPoolRequest(PSHVBLOCK block);
 PVOID RexxResultMemory(ULONG size);
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace plat {
 

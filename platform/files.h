@@ -3,21 +3,9 @@
 
 #include <sys/types.h>
 
-#include <cerrno>
 #include <cstddef>
 
 namespace plat {
-
-// Calls call() again while it fails with EINTR: a signal that interrupts a
-// system call is no failure of it.
-template <typename Call>
-auto RetryAfterSignal(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result != -1 || errno != EINTR)
-            return result;
-    }
-}
 
 // Reads up to `count` bytes, going on after short reads; stops at the end
 // of the file. The bytes read, or -1 when a read failed.

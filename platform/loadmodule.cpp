@@ -15,6 +15,7 @@
 #include "heap.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 #include "text.h"
 
 namespace {

@@ -87,8 +87,8 @@ APIRET32 DosGetInfoBlocks(TIB **pptib, PIB **pppib) {
     [[gnu::tls_model("initial-exec")]] thread_local PIB pib{};
     [[gnu::tls_model("initial-exec")]] thread_local TIB tib{};
     if (pppib != nullptr) {
-        pib.pib_ulpid = static_cast<std::uint32_t>(plat::Sys().getpid());
-        pib.pib_ulppid = static_cast<std::uint32_t>(plat::Sys().getppid());
+        pib.pib_ulpid = static_cast<std::uint32_t>(::getpid());
+        pib.pib_ulppid = static_cast<std::uint32_t>(::getppid());
         *pppib = &pib;
     }
     if (pptib != nullptr) {

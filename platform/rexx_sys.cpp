@@ -3,11 +3,14 @@
 // loaded it (Regina or ooRexx) and pulls no second one into the process.
 // Where the process holds no interpreter, each answers as a failed service
 // would: the pool is not available, there is no memory, nothing starts.
+// A test program stands in for an entry by exporting one of its own,
+// which the look-up finds before the interpreter's.
 #include <dlfcn.h>
 #include <link.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "rexx_sys.h"
@@ -40,7 +43,7 @@ int CollectName(struct dl_phdr_info *info, std::size_t, void *data) {
     const std::size_t length = std::strlen(info->dlpi_name) + 1;
     if (names.capacity - names.used < length) {
         const std::size_t capacity = (names.capacity + length) * 2;
-        auto *grown = static_cast<char *>(Sys().realloc(names.text, capacity));
+        auto *grown = static_cast<char *>(std::realloc(names.text, capacity));
         if (grown == nullptr)
             return 1;  // what was collected is looked through
         names.text = grown;
@@ -57,7 +60,7 @@ int CollectName(struct dl_phdr_info *info, std::size_t, void *data) {
 // stays where it was found for as long as the library is loaded.
 void *FindInLoadedObjects(const char *name) {
     ObjectNames names;
-    Sys().dl_iterate_phdr(CollectName, &names);
+    dl_iterate_phdr(CollectName, &names);
     void *entry = nullptr;
     for (std::size_t at = 0; at < names.used && entry == nullptr;) {
         const char *object = names.text + at;
@@ -65,24 +68,29 @@ void *FindInLoadedObjects(const char *name) {
         void *handle = Sys().dlopen(object, RTLD_LAZY | RTLD_NOLOAD);
         if (handle == nullptr)
             continue;
-        entry = Sys().dlsym(handle, name);
+        entry = dlsym(handle, name);
         if (entry == nullptr)
-            Sys().dlclose(handle);
+            dlclose(handle);
     }
-    Sys().free(names.text);
+    std::free(names.text);
     return entry;
 }
 
+// Where an entry is: the default scope first, then the loaded objects.
+// Out of line, since only an entry's first call comes here.
+[[gnu::noinline]] void *Find(const char *name) {
+    void *where = dlsym(RTLD_DEFAULT, name);
+    return where != nullptr ? where : FindInLoadedObjects(name);
+}
+
 // Found once and kept; not found is asked again, since a program may load
-// its interpreter after a first call (pilot16 loads it before any).
+// its interpreter after a first call (pilot16 loads it before any). Once
+// found, a call is a load and the entry's own call.
 template <typename Entry>
 Entry Resolve(std::atomic<Entry> &found, const char *name) {
     Entry entry = found.load(std::memory_order_acquire);
-    if (entry == nullptr) {
-        void *where = Sys().dlsym(RTLD_DEFAULT, name);
-        if (where == nullptr)
-            where = FindInLoadedObjects(name);
-        entry = reinterpret_cast<Entry>(where);
+    if (entry == nullptr) [[unlikely]] {
+        entry = reinterpret_cast<Entry>(Find(name));
         if (entry != nullptr)
             found.store(entry, std::memory_order_release);
     }
@@ -95,57 +103,38 @@ std::atomic<StartEntry> gStart{nullptr};
 std::atomic<RegisterEntry> gRegister{nullptr};
 std::atomic<DeregisterEntry> gDeregister{nullptr};
 
-APIRET InterpretersPool(PSHVBLOCK block) {
-    PoolEntry entry = Resolve(gPool, "RexxVariablePool");
-    return entry != nullptr ? entry(block) : RXSHV_NOAVL;
-}
+}  // namespace
 
-PVOID InterpretersMemory(ULONG size) {
-    MemoryEntry entry = Resolve(gMemory, "RexxAllocateMemory");
-    return entry != nullptr ? entry(size) : nullptr;
-}
-
-APIRET InterpretersStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
-                         LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
+APIRET InterpreterStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
+                        LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
     StartEntry entry = Resolve(gStart, "RexxStart");
     if (entry == nullptr)
         return static_cast<APIRET>(kRexxStartFailure);
     return entry(argc, argv, name, instore, envname, calltype, exits, retcode, result);
 }
 
+}  // namespace plat
+
+APIRET RexxPoolRequest(PSHVBLOCK block) {
+    plat::PoolEntry entry = plat::Resolve(plat::gPool, "RexxVariablePool");
+    return entry != nullptr ? entry(block) : RXSHV_NOAVL;
+}
+
+PVOID RexxResultMemory(ULONG size) {
+    plat::MemoryEntry entry = plat::Resolve(plat::gMemory, "RexxAllocateMemory");
+    return entry != nullptr ? entry(size) : nullptr;
+}
+
 // Without an interpreter the function table is not initialized.
-APIRET InterpretersRegister(PCSZ name, PCSZ module, PCSZ entry) {
-    RegisterEntry found = Resolve(gRegister, "RexxRegisterFunctionDll");
+APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
+    plat::RegisterEntry found = plat::Resolve(plat::gRegister, "RexxRegisterFunctionDll");
     return found != nullptr ? found(name, module, entry) : RXFUNC_NOTINIT;
 }
 
-APIRET InterpretersDeregister(PCSZ name) {
-    DeregisterEntry found = Resolve(gDeregister, "RexxDeregisterFunction");
+APIRET RexxFunctionDrop(PCSZ name) {
+    plat::DeregisterEntry found = plat::Resolve(plat::gDeregister, "RexxDeregisterFunction");
     return found != nullptr ? found(name) : RXFUNC_NOTINIT;
 }
-
-constexpr RexxCalls kRealRexx = {
-    .variablePool = InterpretersPool,
-    .allocateMemory = InterpretersMemory,
-    .start = InterpretersStart,
-    .registerFunctionDll = InterpretersRegister,
-    .deregisterFunction = InterpretersDeregister,
-};
-RexxCalls gRexx = kRealRexx;
-
-}  // namespace
-
-RexxCalls &Rexx() { return gRexx; }
-void ResetRexx() { gRexx = kRealRexx; }
-
-}  // namespace plat
-
-APIRET RexxPoolRequest(PSHVBLOCK block) { return plat::Rexx().variablePool(block); }
-PVOID RexxResultMemory(ULONG size) { return plat::Rexx().allocateMemory(size); }
-APIRET RexxFunctionRegister(PCSZ name, PCSZ module, PCSZ entry) {
-    return plat::Rexx().registerFunctionDll(name, module, entry);
-}
-APIRET RexxFunctionDrop(PCSZ name) { return plat::Rexx().deregisterFunction(name); }
 
 // ooRexx is the interpreter with an object interface besides the SAA one;
 // looked for where the SAA entries are, also in a host that loaded it
@@ -165,7 +154,7 @@ const char *LoadInterpreter(const char *library) {
     // that REXXSAA and the function libraries can reach.
     static constexpr const char *kEntries[] = {"RexxStart", "RexxVariablePool", "RexxAllocateMemory"};
     for (const char *entry : kEntries) {
-        if (plat::Sys().dlsym(handle, entry) != nullptr)
+        if (dlsym(handle, entry) != nullptr)
             continue;
         static char message[512];
         std::snprintf(message, sizeof message, "%s has no %s: it is no REXX interpreter", library,

@@ -1,22 +1,14 @@
-// Regina's entry points that the platform layer calls, in a replaceable
-// table like the system calls in sys.h.
+// The interpreter's start, for REXXSAA: looked up in the process as the
+// other entries of rexx_iface.h are (rexx_sys.cpp).
 #pragma once
 
 #include "rexx_iface.h"
 
 namespace plat {
 
-struct RexxCalls {
-    APIRET (*variablePool)(PSHVBLOCK block);
-    PVOID (*allocateMemory)(ULONG size);
-    APIRET (*start)(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore,
-                    PCSZ envname, LONG calltype, PRXSYSEXIT exits, PSHORT retcode,
-                    PRXSTRING result);
-    APIRET (*registerFunctionDll)(PCSZ name, PCSZ module, PCSZ entry);
-    APIRET (*deregisterFunction)(PCSZ name);
-};
-
-RexxCalls &Rexx();
-void ResetRexx();
+// The interpreter's RexxStart; kRexxStartFailure where the process holds
+// no interpreter.
+APIRET InterpreterStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
+                        LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result);
 
 }  // namespace plat

@@ -2,8 +2,8 @@
 #include <climits>
 #include <cstring>
 
-#include "os2_services.h"
 #include "rexx_sys.h"
+#include "sys_services.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro, PRXST
         std::strcpy(path + 2, macro);
         name = path;
     }
-    APIRET rc = plat::Rexx().start(argc, argv, name, instore, envname, calltype, exits, ret_code,
-                                   result);
+    APIRET rc = plat::InterpreterStart(argc, argv, name, instore, envname, calltype, exits,
+                                       ret_code, result);
     return static_cast<std::int16_t>(rc);
 }

@@ -9,7 +9,7 @@
 // its buffer.
 #include <algorithm>
 
-#include "rexx_sys.h"
+#include "rexx_iface.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ APIRET Translate(PSHVBLOCK block) {
         request.shvnamelen = block->shvname.strlength;
     if (ReturnsValue(code))
         request.shvvaluelen = block->shvvalue.strlength;
-    APIRET rc = plat::Rexx().variablePool(&request);
+    APIRET rc = RexxPoolRequest(&request);
     // With no macro running the pool answers RXSHV_NOAVL and leaves the
     // request as it was: there are no lengths to report.
     if (rc == RXSHV_NOAVL)

@@ -37,6 +37,7 @@
 #include "os2_services.h"
 #include "swblock.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ bool ProcIsOurs() {
             continue;
         char *end = nullptr;
         const long first = std::strtol(line + sizeof kField - 1, &end, 10);
-        if (end == line + sizeof kField - 1 || first != static_cast<long>(plat::Sys().getpid()))
+        if (end == line + sizeof kField - 1 || first != static_cast<long>(::getpid()))
             return false;
         // Nothing but blanks up to the line's end: no namespace below.
         while (*end == ' ' || *end == '\t')

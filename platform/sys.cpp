@@ -1,14 +1,10 @@
 #include "sys.h"
 
 #include <dlfcn.h>
-#include <link.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 namespace plat {
@@ -17,7 +13,6 @@ namespace {
 // open(2) is variadic; the table wants a fixed signature.
 int OpenNoMode(const char *path, int flags) { return ::open(path, flags); }
 int FcntlNoArg(int fd, int cmd) { return ::fcntl(fd, cmd); }
-int StatPath(const char *path, struct stat *answer) { return ::stat(path, answer); }
 int GetRlimit(int resource, struct rlimit *limit) {
     return ::getrlimit(static_cast<__rlimit_resource>(resource), limit);
 }
@@ -46,24 +41,16 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
     return ::statx(AT_FDCWD, path, 0, mask, answer);
 }
 
-// One line a concern: limits, processes, directories, files, this
-// thread's signals, streams, file systems, the environment, the loader,
-// the heap.
+// One line a concern: limits, processes, directories, files, file
+// systems, the environment, the loader.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
-    .getpid = ::getpid, .getppid = ::getppid,
     .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
-    .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
-    .read = ::read, .write = ::write, .close = ::close,
-    .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
-    .raiseSignal = ::raise,
-    .fflush = std::fflush, .fclose = std::fclose, .vfprintf = std::vfprintf,
+    .open = OpenNoMode, .fcntl = FcntlNoArg, .read = ::read, .write = ::write, .close = ::close,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
-    .dlopen = ::dlopen, .dlerror = ::dlerror, .dlsym = ::dlsym,
-    .dlclose = ::dlclose, .dl_iterate_phdr = ::dl_iterate_phdr,
-    .malloc = std::malloc, .realloc = std::realloc, .free = std::free,
+    .dlopen = ::dlopen, .dlerror = ::dlerror,
 };
 
 SysCalls gCalls = kRealCalls;

@@ -1,5 +1,6 @@
 // DosWrite on write(2), and the C library's stream calls that write, all
 // with the signals a write can raise held.
+#include <pthread.h>
 #include <signal.h>
 #include <stdio_ext.h>
 #include <unistd.h>
@@ -9,9 +10,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "files.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ public:
         sigaddset(&held_, SIGPIPE);
         sigaddset(&held_, SIGXFSZ);
         sigemptyset(&pendingBefore_);
-        blocked_ = plat::Sys().signalMask(SIG_BLOCK, &held_, &previous_) == 0;
+        blocked_ = ::pthread_sigmask(SIG_BLOCK, &held_, &previous_) == 0;
         // Unblocked before, neither can have been pending for this thread.
         if (blocked_ && (sigismember(&previous_, SIGPIPE) || sigismember(&previous_, SIGXFSZ)))
-            plat::Sys().sigpending(&pendingBefore_);
+            ::sigpending(&pendingBefore_);
     }
     ~WriteSignalsHeld() {
         if (!blocked_)
@@ -58,12 +59,12 @@ public:
         sigemptyset(&sentByOthers);
         if (raised_)
             TakeRaised(sentByOthers);
-        plat::Sys().signalMask(SIG_SETMASK, &previous_, nullptr);
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
         // Given back to this thread, so that it acts as it would have had
         // the library not held it.
         for (int signal : {SIGPIPE, SIGXFSZ})
             if (sigismember(&sentByOthers, signal))
-                plat::Sys().raiseSignal(signal);
+                ::raise(signal);
         errno = error;
     }
     WriteSignalsHeld(const WriteSignalsHeld &) = delete;
@@ -80,7 +81,7 @@ private:
     // Taking is bounded: the thread's and the process's pending sets hold
     // at most one each of a signal.
     void TakeRaised(sigset_t &sentByOthers) {
-        const pid_t self = plat::Sys().getpid();
+        const pid_t self = ::getpid();
         for (int signal : {SIGPIPE, SIGXFSZ}) {
             if (sigismember(&pendingBefore_, signal))
                 continue;
@@ -99,7 +100,7 @@ private:
         sigaddset(&one, signal);
         const struct timespec now = {0, 0};
         return plat::RetryAfterSignal(
-                   [&] { return plat::Sys().sigtimedwait(&one, &info, &now); }) == signal;
+                   [&] { return ::sigtimedwait(&one, &info, &now); }) == signal;
     }
     sigset_t held_, previous_, pendingBefore_;
     bool blocked_ = false;
@@ -150,20 +151,20 @@ int HoldingWriteSignals(Call call) {
 // system calls saved on every dump).
 int SysFlushStream(FILE *stream) {
     if (stream != nullptr && __fpending(stream) == 0)
-        return plat::Sys().fflush(stream);
-    return HoldingWriteSignals([&] { return plat::Sys().fflush(stream); });
+        return std::fflush(stream);
+    return HoldingWriteSignals([&] { return std::fflush(stream); });
 }
 
 // The stream is gone whatever fclose answers: no retry.
 int SysCloseStream(FILE *stream) {
-    return HoldingWriteSignals([&] { return plat::Sys().fclose(stream); });
+    return HoldingWriteSignals([&] { return std::fclose(stream); });
 }
 
 int SysPrintStream(FILE *stream, const char *format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
     const int rc =
-        HoldingWriteSignals([&] { return plat::Sys().vfprintf(stream, format, arguments); });
+        HoldingWriteSignals([&] { return std::vfprintf(stream, format, arguments); });
     va_end(arguments);
     return rc;
 }

@@ -10,6 +10,7 @@
 #include "ascii.h"
 #include "heap.h"
 #include "os2_services.h"
+#include "sys_services.h"
 
 namespace {
 

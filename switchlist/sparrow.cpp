@@ -12,6 +12,7 @@
 #include "os2_services.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
+#include "sys_services.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include "sys_services.h"
+
 namespace wren {
 
 static bool IsSkippedSpace(char c) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "frame.h"
+#include "sys_services.h"
 
 using namespace wren;
 

@@ -8,6 +8,7 @@
 #include "heap.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
+#include "sys_services.h"
 
 using namespace wren;
 

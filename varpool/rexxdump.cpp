@@ -7,11 +7,11 @@
 
 #include "ascii.h"
 #include "heap.h"
-#include "os2_services.h"
 #include "linewriter.h"
 #include "render.h"
 #include "result.h"
 #include "rexx_iface.h"
+#include "sys_services.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 # Every write of the libraries and programs goes out with SIGPIPE and
 # SIGXFSZ held (platform/write.cpp), or a reader gone or the file-size
 # limit ends the interpreter that called them. So no object of theirs
-# calls the C library's writing functions itself: only the system-call
-# table (sys.cpp) names them, and only write.cpp calls them through it.
+# calls the C library's writing functions itself but write.cpp, which
+# calls the streams' fflush, fclose and vfprintf, and write(2) through
+# the system-call table (sys.cpp, which names it).
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$SRC/../.." && pwd)
 writers='printf|fprintf|vprintf|vfprintf|dprintf|vdprintf|puts|fputs|fputc|putc|putchar'
@@ -18,14 +19,16 @@ for dir in platform utilfuncs varpool runner switchlist wrenload; do
     while IFS= read -r object; do
         objects=$((objects + 1))
         [ "$(basename "$object")" = sys.cpp.o ] && continue
+        held='$^'
+        [ "$(basename "$object")" = write.cpp.o ] && held='fflush|fclose|vfprintf|__vfprintf_chk'
         if nm --undefined-only "$object" | awk '{print $NF}' | sed 's/@.*//' |
-            grep -Ex "$writers" >"$work/writers"; then
+            grep -Ex "$writers" | grep -vEx "$held" >"$work/writers"; then
             fail "${object#"$BUILD"/} writes without the held path: $(tr '\n' ' ' <"$work/writers")"
         fi
     done < <(find "$BUILD/$dir" -name '*.o')
 done
 [ "$objects" -gt 0 ] || fail "no objects of the libraries and programs under $BUILD"
-if grep -nE 'Sys\(\)\.(write|vfprintf|fflush|fclose)\b' -r "$root"/{platform,utilfuncs,varpool,runner,switchlist,wrenload,common,support} |
+if grep -nE 'Sys\(\)\.write\b' -r "$root"/{platform,utilfuncs,varpool,runner,switchlist,wrenload,common,support} |
     grep -v '^[^:]*/platform/write\.cpp:' >"$work/calls"; then
     fail "writes through the call table outside write.cpp: $(cat "$work/calls")"
 fi

@@ -3,6 +3,7 @@
 #include "swblock.h"
 
 #include "edit_reference.h"
+#include "sys_services.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +15,6 @@
 #include <cstring>
 
 namespace fake {
-
-// Constructed on first use: programs script it from static initialisers.
-State &S() {
-    static State state;
-    return state;
-}
-void Reset() { S() = State{}; }
 
 std::size_t CountCalls(const std::string &service) {
     std::size_t n = 0;
@@ -218,22 +212,6 @@ int SysPrintStream(FILE *stream, const char *format, ...) {
     va_end(arguments);
     return rc;
 }
-
-void *SysAlloc(std::size_t size) {
-    fake::S().allocSizes.push_back(size);
-    if (fake::S().failAllocAfter >= 0 && fake::S().allocations >= fake::S().failAllocAfter)
-        return nullptr;
-    ++fake::S().allocations;
-    return std::malloc(size);
-}
-void *SysRealloc(void *block, std::size_t size) {
-    fake::S().allocSizes.push_back(size);
-    if (fake::S().failAllocAfter >= 0 && fake::S().allocations >= fake::S().failAllocAfter)
-        return nullptr;
-    ++fake::S().allocations;
-    return std::realloc(block, size);
-}
-void SysFree(void *block) { std::free(block); }
 
 // ---- The variable pool -----------------------------------------------------
 

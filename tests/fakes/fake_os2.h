@@ -64,10 +64,13 @@ struct State {
     long long writeBudget = -1;
     std::vector<std::uint32_t> writes;     // the bytes each DosWrite took
 
-    // The heap is not a service call: its requests are kept apart.
-    std::vector<std::size_t> allocSizes;
-    int failAllocAfter = -1;               // SysAlloc fails after N successes
-    int allocations = 0;
+    // The heap is not a service call: its requests (SysAlloc and
+    // SysRealloc alike) are kept apart.
+    std::vector<std::size_t> allocSizes;   // every request, in order
+    int failAllocAfter = -1;               // every request fails after N successes
+    int refuseAllocAt = -1;                // request N (from 0) fails, and no other
+    int allocations = 0;                   // the requests that succeeded
+    int frees = 0;                         // the blocks SysFree gave back
 };
 
 State &S();

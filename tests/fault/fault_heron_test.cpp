@@ -19,8 +19,8 @@
 #include "fail_malloc.h"
 #include "invoke.h"
 #include "pool_recorder.h"
-#include "rexx_sys.h"
-#include "sys.h"
+#include "result_memory.h"
+#include "sys_services.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
 
@@ -44,7 +44,7 @@ extern "C" FILE *fopen(const char *__restrict path, const char *__restrict mode)
 // threw out of the entry would end the interpreter.
 bool gNewFromPlatformHeap = false;
 void *operator new(std::size_t size) {
-    void *block = gNewFromPlatformHeap ? plat::Sys().malloc(size) : std::malloc(size);
+    void *block = gNewFromPlatformHeap ? SysAlloc(size) : std::malloc(size);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
@@ -67,8 +67,7 @@ APIRET APIENTRY DumpOnPlatformHeap(PCSZ f, ULONG ac, PRXSTRING av, PCSZ q, PRXST
 class HeapFaults : public ::testing::Test {
 protected:
     void TearDown() override {
-        plat::ResetSys();
-        plat::ResetRexx();
+        recorder::noResultMemory = false;
     }
 };
 
@@ -83,19 +82,12 @@ TEST_F(HeapFaults, DumpThroughTheRealTranslation) {
 
 TEST_F(HeapFaults, NoInterpreterMemoryForTheCountGivesTheEmptyString) {
     recorder::Reset({{"A", "1"}});
-    plat::Rexx().allocateMemory = [](ULONG) -> PVOID { return nullptr; };
+    recorder::noResultMemory = true;
     Captured output(stdout);
     EntryResult r = Invoke(REXXDUMP, {"-NOH"}, 1);
     EXPECT_EQ(output.Text(), "A = \"1\"\n") << "the dump itself is made";
     EXPECT_EQ(r.length, 0u);
     EXPECT_TRUE(r.guardIntact);
-}
-
-// Heap blocks given back, to match against those handed out.
-int gFrees = 0;
-void CountedFree(void *block) {
-    gFrees += block != nullptr;
-    std::free(block);
 }
 
 TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
@@ -107,13 +99,11 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
     Captured output(stdout);
     EXPECT_EQ(Invoke(DumpOnPlatformHeap, args).text, "1");
     output.Text();
-    const int allocations = gMallocCalls;
+    const int allocations = MallocCalls();
     ASSERT_GT(allocations, 0);
     for (int n = 0; n < allocations; ++n) {
         recorder::Reset({{"A", "1"}});
         FailMallocAt(n);
-        gFrees = 0;
-        plat::Sys().free = CountedFree;
         Captured output(stdout);
         Captured errors(stderr);
         EntryResult r = Invoke(DumpOnPlatformHeap, args);
@@ -124,7 +114,7 @@ TEST_F(HeapFaults, EveryDumpAllocationFailingInTurn) {
         EXPECT_EQ(err, "***REXXDUMP: Memory allocation error, no value received\n") << n;
         EXPECT_EQ(out, "") << n;
         EXPECT_EQ(recorder::next, 0u) << "no walk after a failure";
-        EXPECT_EQ(gFrees, gMallocCalls - 1) << n << ": every block taken is given back";
+        EXPECT_EQ(fake::S().frees, MallocCalls() - 1) << n << ": every block taken is given back";
     }
 }
 
@@ -141,18 +131,16 @@ TEST_F(HeapFaults, NoBlockForALineLongerThanTheBlock) {
         EXPECT_EQ(Invoke(DumpOnPlatformHeap, args).text, "3");
         EXPECT_EQ(output.Text(), "S = \"1\"\nL = \"" + longValue + "\"\nT = \"2\"\n");
     }
-    const int allocations = gMallocCalls;
+    const int allocations = MallocCalls();
     recorder::Reset({{"S", "1"}, {"L", longValue}, {"T", "2"}});
     FailMallocAt(allocations - 1);
-    gFrees = 0;
-    plat::Sys().free = CountedFree;
     Captured output(stdout);
     Captured errors(stderr);
     EntryResult r = Invoke(DumpOnPlatformHeap, args);
     EXPECT_EQ(output.Text(), "S = \"1\"\n");
     EXPECT_EQ(errors.Text(), "***REXXDUMP: Memory allocation error, no value received\n");
     EXPECT_EQ(r.text, "1");
-    EXPECT_EQ(gFrees, gMallocCalls - 1) << "every block taken is given back";
+    EXPECT_EQ(fake::S().frees, MallocCalls() - 1) << "every block taken is given back";
 }
 
 TEST_F(HeapFaults, AFileThatCannotBeOpenedForWantOfMemory) {

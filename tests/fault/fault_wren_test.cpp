@@ -18,7 +18,7 @@
 #include "fail_malloc.h"
 #include "invoke.h"
 #include "pool_recorder.h"
-#include "rexx_sys.h"
+#include "result_memory.h"
 #include "sys.h"
 #include "wren_profile.h"
 
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         plat::ResetSys();
-        plat::ResetRexx();
+        recorder::noResultMemory = false;
         setrlimit(RLIMIT_NOFILE, &saved_);
     }
     struct rlimit saved_ {};
@@ -183,7 +183,7 @@ TEST_F(Faults, NoInterpreterMemoryForASmallResultBufferGivesTheEmptyString) {
     EntryResult fresh = Invoke(RXWILDCARD, {"readme.txt", "*.bak"}, 8);
     EXPECT_EQ(fresh.text, "readme.bak");
     EXPECT_TRUE(fresh.guardIntact);
-    plat::Rexx().allocateMemory = [](ULONG) -> PVOID { return nullptr; };
+    recorder::noResultMemory = true;
     for (RexxFunctionHandler *entry : {RXWILDCARD, RXSETFH, RXQUERYFILESYSTEM}) {
         EntryResult r = Invoke(entry, {"readme.txt", "*.bak"}, 8);
         EXPECT_EQ(r.length, 0u);

@@ -26,6 +26,7 @@
 #include "os2_services.h"
 #include "switchlist_reader.h"
 #include "sys.h"
+#include "sys_services.h"
 #include "two_threads.h"
 
 namespace {

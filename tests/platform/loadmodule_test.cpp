@@ -13,7 +13,6 @@
 
 #include "os2_services.h"
 #include "rexx_iface.h"
-#include "rexx_sys.h"
 #include "sys.h"
 
 namespace {
@@ -27,10 +26,7 @@ protected:
         gOpened.clear();
         gError = nullptr;
     }
-    void TearDown() override {
-        plat::ResetSys();
-        plat::ResetRexx();
-    }
+    void TearDown() override { plat::ResetSys(); }
     static void RecordOpens(const char *error) {
         gError = error;
         plat::Sys().dlopen = [](const char *file, int) -> void * {

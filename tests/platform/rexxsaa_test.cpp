@@ -8,13 +8,30 @@
 #include <gtest/gtest.h>
 
 #include "rexx_iface.h"
-#include "rexx_sys.h"
+
+namespace {
+
+using StartCall = APIRET (*)(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
+                             PRXSTRING);
+StartCall gStart = nullptr;  // the witness; none: no interpreter
+
+}  // namespace
+
+// The interpreter's start as the platform finds it in the process: this
+// program's, exported, which hands the call to the test's witness.
+extern "C" __attribute__((visibility("default"))) APIRET APIENTRY
+RexxStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname, LONG calltype,
+          PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
+    if (gStart == nullptr)
+        return static_cast<APIRET>(kRexxStartFailure);
+    return gStart(argc, argv, name, instore, envname, calltype, exits, retcode, result);
+}
 
 namespace {
 
 class Rexxsaa : public ::testing::Test {
 protected:
-    void TearDown() override { plat::ResetRexx(); }
+    void TearDown() override { gStart = nullptr; }
 };
 
 std::string gStarted;
@@ -25,7 +42,7 @@ APIRET FakeStart(LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, 
 }
 
 TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
-    plat::Rexx().start = FakeStart;
+    gStart = FakeStart;
     char dir[] = "/tmp/rexxsaaXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     char *cwd = get_current_dir_name();
@@ -45,8 +62,8 @@ TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
 }
 
 TEST_F(Rexxsaa, ValueIsSixteenBitSigned) {
-    plat::Rexx().start = [](LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
-                            PRXSTRING) -> APIRET { return static_cast<APIRET>(-6); };
+    gStart = [](LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
+                PRXSTRING) -> APIRET { return static_cast<APIRET>(-6); };
     std::int16_t rc = 0;
     RXSTRING result{0, nullptr};
     EXPECT_EQ(REXXSAA(1, nullptr, "/x.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -6);

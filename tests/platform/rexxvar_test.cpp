@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pool_recorder.h"
-#include "rexx_sys.h"
+#include "rexx_iface.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "child_report.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "sys_services.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "fake_os2.h"
 #include "invoke.h"
+#include "sys_services.h"
 #include "wren_profile.h"
 
 extern "C" RexxFunctionHandler RXTASKLIST;

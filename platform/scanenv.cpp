@@ -1,6 +1,4 @@
-// DosScanEnv, and what a path names.
-#include <sys/stat.h>
-
+// DosScanEnv on the process's environment.
 #include "os2_services.h"
 #include "sys.h"
 
@@ -12,14 +10,4 @@ APIRET32 DosScanEnv(const char *pszName, const char **ppszValue) {
         return ERROR_ENVVAR_NOT_FOUND;
     *ppszValue = value;
     return NO_ERROR;
-}
-
-bool SysIsRegularFile(const char *path) {
-    struct stat answer {};
-    return plat::Sys().stat(path, &answer) == 0 && S_ISREG(answer.st_mode);
-}
-
-bool SysFileExists(const char *path) {
-    struct stat answer {};
-    return plat::Sys().stat(path, &answer) == 0;
 }
