@@ -69,11 +69,12 @@ for page in "$work/root/usr/share/man"/man*/*.gz; do
         [ "$(zcat "$page" | sed -n 1p)" = "'\\\" t" ] || fail "${page#"$work/root"}: a table but no '\\\" t line"
 done
 
-# Every file carries the changelog's date; no file names the source tree
-# or the build directory.
+# Every file carries the changelog's date; no file names a file of the
+# source tree or the build directory (the README may name a checkout's
+# place, as in its examples, which may be this one).
 date=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M')
 TZ=UTC dpkg-deb -c "$deb" | grep -vF " $date ./" && fail "files not dated $date, the changelog's"
-grep -rlF -e "$top" -e "$work" "$work/root" "$work/dbgsym" && fail "build paths in the packages"
+grep -rlF -e "$top/" -e "$work" "$work/root" "$work/dbgsym" && fail "build paths in the packages"
 # Reproducible: a second build, from a copy of the source tree elsewhere
 # and with another umask, time zone and locale, gives the same bytes.
 # It takes as long as the first, so it runs where time is set aside for it.
