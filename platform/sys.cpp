@@ -16,6 +16,7 @@ namespace {
 
 // open(2) is variadic; the table wants a fixed signature.
 int OpenNoMode(const char *path, int flags) { return ::open(path, flags); }
+int OpenAtNoMode(int dirfd, const char *path, int flags) { return ::openat(dirfd, path, flags); }
 int FcntlNoArg(int fd, int cmd) { return ::fcntl(fd, cmd); }
 int StatPath(const char *path, struct stat *answer) { return ::stat(path, answer); }
 int GetRlimit(int resource, struct rlimit *limit) {
@@ -54,7 +55,7 @@ constexpr SysCalls kRealCalls = {
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
     .getpid = ::getpid, .getppid = ::getppid,
     .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
-    .open = OpenNoMode, .fcntl = FcntlNoArg, .stat = StatPath,
+    .open = OpenNoMode, .openat = OpenAtNoMode, .getdents64 = ::getdents64, .fcntl = FcntlNoArg, .stat = StatPath,
     .read = ::read, .write = ::write, .close = ::close,
     .signalMask = ::pthread_sigmask, .sigpending = ::sigpending, .sigtimedwait = ::sigtimedwait,
     .raiseSignal = ::raise,
