@@ -42,8 +42,10 @@ extern "C" __attribute__((visibility("default"))) APIRET APIENTRY RexxVariablePo
     if (recorder::unavailable)
         return RXSHV_NOAVL;
     if (b->shvcode == RXSHV_SYSET) {
-        recorder::sets.emplace_back(std::string(b->shvname.strptr, b->shvname.strlength),
-                                    std::string(b->shvvalue.strptr, b->shvvalue.strlength));
+        // A chain of sets, each taken.
+        for (; b != nullptr; b = b->shvnext)
+            recorder::sets.emplace_back(std::string(b->shvname.strptr, b->shvname.strlength),
+                                        std::string(b->shvvalue.strptr, b->shvvalue.strlength));
         return 0;
     }
     if (recorder::next >= recorder::variables.size()) {

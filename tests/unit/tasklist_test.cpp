@@ -136,6 +136,25 @@ TEST(TaskList, ASetRefusedLaterIsPassedOver) {
     EXPECT_EQ(fake::S().poolRequests, 9);
 }
 
+TEST(TaskList, ASetRefusedAmongOthersIsPassedOver) {
+    // Wherever it falls among the others sent with it, and in whichever
+    // call to the pool, every other variable is set and the count stands.
+    const auto list = MakeList(150);
+    for (const char *refused : {"ENTRY.2", "PID.100", "ENTRY.150", "PID.0"}) {
+        fake::Reset();
+        fake::S().switchLists = {list};
+        fake::S().poolRefuses = refused;
+        Captured errors(stderr);
+        EntryResult r = Invoke(RXTASKLIST, {});
+        EXPECT_EQ(errors.Text(), "") << refused;
+        EXPECT_EQ(r.text, "150") << refused;
+        auto expected = ExpectedSets(list);
+        std::erase_if(expected, [&](const fake::PoolSet &set) { return set.name == refused; });
+        ExpectSets(expected);
+        EXPECT_EQ(fake::S().poolRequests, 2 * 150 + 3) << refused;
+    }
+}
+
 TEST(TaskList, UnavailableBlockSetsNothing) {
     fake::S().switchLists = {MakeList(3)};
     fake::S().failAllocAfter = 0;
