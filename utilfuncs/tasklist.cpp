@@ -2,6 +2,7 @@
 // PID., with the count in element 0 of both and as the result.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "decimal.h"
 #include "frame.h"
@@ -11,15 +12,12 @@ using namespace wren;
 
 namespace {
 
-// A stem's element name: "ENTRY." or "PID." and the index.
-struct ElementName {
-    ElementName(const char *stem, std::uint32_t index) {
-        const std::size_t stemLength = std::strlen(stem);
-        std::memcpy(text, stem, stemLength);
-        WriteDecimal(text + stemLength, index);
-    }
-    char text[8 + kDecimalSize];
-};
+// A stem's element name, "ENTRY." or "PID." and the index, written into
+// out (8 + kDecimalSize bytes); returns its length.
+std::size_t WriteElementName(char *out, std::string_view stem, std::uint32_t index) {
+    std::memcpy(out, stem.data(), stem.size());
+    return stem.size() + WriteDecimal(out + stem.size(), index);
+}
 
 struct DecimalValue {
     explicit DecimalValue(std::uint32_t value) { WriteDecimal(text, value); }
@@ -28,17 +26,6 @@ struct DecimalValue {
 
 // A new variable is no failure.
 bool SetSucceeded(PoolRc rc) { return (static_cast<unsigned>(rc) & ~unsigned{RXSHV_NEWV}) == 0; }
-
-// A request that sets the variable `name` to `value` by symbolic name, and
-// ends a chain.
-void FillSet(SHVBLOCK &block, const char *name, const char *value) {
-    block.shvcode = RXSHV_SYSET;
-    block.shvret = 0;
-    block.shvnext = nullptr;
-    MAKERXSTRING(block.shvname, const_cast<char *>(name), std::strlen(name));
-    MAKERXSTRING(block.shvvalue, const_cast<char *>(value), std::strlen(value));
-    block.shvvaluelen = std::strlen(value);
-}
 
 PoolRc Submit(SHVBLOCK &first) {
     if constexpr (kIs16)
@@ -52,19 +39,28 @@ PoolRc Submit(SHVBLOCK &first) {
 // The pool works through a whole chain whatever one request's answer.
 constexpr std::size_t kChainLength = 128;
 
-// Sets in order, a chain at a time; the names and values live here until
-// their chain has gone.
+// Sets in order, a chain at a time. The caller writes each name and value
+// into the slot Next() gives and queues them; they live here until their
+// chain has gone.
 struct SetChain {
-    void Add(const char *name, const char *value) {
+    struct Slot {
+        char name[8 + kDecimalSize];
+        char value[sizeof SwEntry{}.swctl.szSwtitle + 1];  // a title, or a number
+    };
+    Slot &Next() {
         if (used == kChainLength)
             Send();
-        Slot &slot = slots[used];
-        std::strcpy(slot.name, name);
-        std::strcpy(slot.value, value);
-        blocks[used] = SHVBLOCK{};  // no field left indeterminate
-        FillSet(blocks[used], slot.name, slot.value);
+        return slots[used];
+    }
+    void Queue(std::size_t nameLength, std::size_t valueLength) {
+        SHVBLOCK &block = blocks[used];
+        block = SHVBLOCK{};  // no field left indeterminate
+        block.shvcode = RXSHV_SYSET;
+        MAKERXSTRING(block.shvname, slots[used].name, nameLength);
+        MAKERXSTRING(block.shvvalue, slots[used].value, valueLength);
+        block.shvvaluelen = valueLength;
         if (used > 0)
-            blocks[used - 1].shvnext = &blocks[used];
+            blocks[used - 1].shvnext = &block;
         ++used;
     }
     // What the pool answers is passed over, as for a single set.
@@ -74,10 +70,6 @@ struct SetChain {
         used = 0;
     }
 
-    struct Slot {
-        char name[8 + kDecimalSize];
-        char value[sizeof SwEntry{}.swctl.szSwtitle + 1];  // a title, or a number
-    };
     SHVBLOCK blocks[kChainLength];
     Slot slots[kChainLength];
     std::size_t used = 0;
@@ -88,7 +80,12 @@ struct SetChain {
 // Sets one variable of the calling program by symbolic name, on its own
 // copy of the request block.
 PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
-    FillSet(block, name, value);
+    block.shvcode = RXSHV_SYSET;
+    block.shvret = 0;
+    block.shvnext = nullptr;
+    MAKERXSTRING(block.shvname, const_cast<char *>(name), std::strlen(name));
+    MAKERXSTRING(block.shvvalue, const_cast<char *>(value), std::strlen(value));
+    block.shvvaluelen = std::strlen(value);
     return Submit(block);
 }
 
@@ -117,16 +114,20 @@ WREN_ROUTINE(RxTaskList) {
     SetChain chain;
     for (Word i = 0; i < count; ++i) {
         const SwEntry entry = SwEntryAt(list.block, i);
-        char title[sizeof entry.swctl.szSwtitle + 1];
-        SwTitle(entry, title);
         const std::uint32_t index = std::uint32_t{i} + 1;
-        chain.Add(ElementName("ENTRY.", index).text, title);
-        chain.Add(ElementName("PID.", index).text, DecimalValue(entry.swctl.idProcess).text);
+        SetChain::Slot &title = chain.Next();
+        SwTitle(entry, title.value);
+        chain.Queue(WriteElementName(title.name, "ENTRY.", index), std::strlen(title.value));
+        SetChain::Slot &pid = chain.Next();
+        chain.Queue(WriteElementName(pid.name, "PID.", index),
+                    WriteDecimal(pid.value, entry.swctl.idProcess));
     }
     SysFree(list.block);
 
-    chain.Add("ENTRY.0", countText.text);
-    chain.Add("PID.0", countText.text);
+    for (const char *stem : {"ENTRY.", "PID."}) {
+        SetChain::Slot &total = chain.Next();
+        chain.Queue(WriteElementName(total.name, stem, 0), WriteDecimal(total.value, count));
+    }
     chain.Send();
     SetResultSigned(s, static_cast<std::int32_t>(count));
     return 0;
