@@ -34,7 +34,7 @@ ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size) {
     int fd = RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
         return -1;
-    ssize_t n = ReadUpTo(fd, buffer, size - 1);
+    ssize_t n = ReadOnce(fd, buffer, size - 1);
     Sys().close(fd);
     if (n >= 0)
         buffer[n] = '\0';

@@ -28,8 +28,9 @@ ssize_t ReadUpTo(int fd, char *buffer, std::size_t count);
 // all they hold, up to count, in one read: a short read is their end.
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count);
 
-// Up to size - 1 bytes of a small file, zero-terminated; the length, or -1
-// when it cannot be opened or read.
+// Up to size - 1 bytes of a small file of /proc, in one read (see
+// ReadOnce), zero-terminated; the length, or -1 when it cannot be opened or
+// read.
 ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size);
 
 // The names in an open directory, read with getdents64 into a block of the
