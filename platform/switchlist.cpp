@@ -122,21 +122,23 @@ Character FirstCharacter(std::string_view text, bool haveUtf8) {
     return {n, std::iswprint(static_cast<wint_t>(wide)) != 0 && !IsFormatCharacter(wide)};
 }
 
+// Plain ASCII, most command lines, needs no locale (nor its loading):
+// every byte is a character of one byte, shown or '?'.
+long RenderAsciiTitle(std::string_view line, char *title, std::size_t room) {
+    const std::size_t length = std::min(line.size(), room);
+    for (std::size_t i = 0; i < length; ++i)
+        title[i] = line[i] >= 0x20 && line[i] < 0x7F ? line[i] : '?';
+    return static_cast<long>(length);
+}
+
 // Renders the joined command line into title, at most `room` bytes and
 // never part of a character; returns the length, or -1 when memory for
 // the UTF-8 locale ran out. Where the locale is missing altogether (a
 // bare chroot), every byte above ASCII is shown as '?'.
 long RenderTitle(std::string_view line, char *title, std::size_t room) {
-    // Plain ASCII, most command lines, needs no locale (nor its loading):
-    // every byte is a character of one byte, shown or '?'.
-    const bool ascii = std::all_of(line.begin(), line.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        const std::size_t length = std::min(line.size(), room);
-        for (std::size_t i = 0; i < length; ++i)
-            title[i] = line[i] >= 0x20 && line[i] < 0x7F ? line[i] : '?';
-        return static_cast<long>(length);
-    }
+    if (std::all_of(line.begin(), line.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return RenderAsciiTitle(line, title, room);
     const locale_t utf8 = Utf8Locale();
     if (utf8 == static_cast<locale_t>(0) && errno == ENOMEM)
         return -1;
@@ -224,10 +226,9 @@ Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titl
     return Title::Shown;
 }
 
-// The title of a process, at most titleField - 1 bytes and zero-terminated.
-Title ReadTitle(int proc, std::uint32_t pid, char *title, std::size_t titleField) {
-    char pidText[kDecimalSize];
-    WriteDecimal(pidText, pid);
+// The title of a process, at most titleField - 1 bytes and zero-terminated;
+// pidText is the name of its directory.
+Title ReadTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
     const int fd = OpenProcFile(proc, pidText, "/cmdline");
     if (fd < 0)
         return HasGone(errno) ? Title::LeftOut : Title::Failed;
@@ -249,10 +250,16 @@ Title ReadTitle(int proc, std::uint32_t pid, char *title, std::size_t titleField
     if (length < wanted)
         while (length > 0 && buffer[length - 1] == '\0')
             --length;
-    for (std::size_t i = 0; i < length; ++i)
+    // Every byte ORed together tells plain ASCII in the same pass.
+    unsigned bytes = 0;
+    for (std::size_t i = 0; i < length; ++i) {
         if (buffer[i] == '\0' || buffer[i] == '\n')
             buffer[i] = ' ';
-    const long shown = RenderTitle(std::string_view(buffer, length), title, titleField - 1);
+        bytes |= static_cast<unsigned char>(buffer[i]);
+    }
+    const std::string_view line(buffer, length);
+    const long shown = bytes < 0x80 ? RenderAsciiTitle(line, title, titleField - 1)
+                                    : RenderTitle(line, title, titleField - 1);
     if (shown < 0)
         return Title::Failed;
     title[shown] = '\0';
@@ -363,7 +370,7 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
             continue;
         Entry entry{};
         const Title title =
-            ReadTitle(proc, pid, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+            ReadTitle(proc, name, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
         if (title == Title::Failed) {
             failed = true;
             break;
