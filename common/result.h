@@ -6,13 +6,13 @@
 // comes from the interpreter.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "decimal.h"
 #include "rexx_iface.h"
+#include "text.h"
 
 // Argument text up to its length or its first NUL; Regina passes an
 // omitted argument with a null strptr, which reads as empty text.
@@ -44,15 +44,9 @@ inline void SetResultText(PRXSTRING s, std::string_view text) {
         s->strlength = 0;
         return;
     }
-    std::size_t length = std::min(text.find('\0'), text.size());
-    if (length >= kResultBufferSize)
-        length = kResultBufferSize - 1;
-    if (length > 0)
-        std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
     // In the 16-bit build the high half of strlength is 0: the length never
     // exceeds 255, so storing it whole says the same.
-    s->strlength = length;
+    s->strlength = PutCut(buffer, kResultBufferSize, BeforeZero(text));
 }
 
 // A number as decimal text: "%lu" of an unsigned, "%li" of a signed value.

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
+#include "heap.h"
 #include "os2_services.h"
+#include "swblock.h"
 
 // What a program writes when the list cannot be read.
 inline constexpr char kSwitchListError[] = "Error in getting switchlist\n";
@@ -27,35 +27,8 @@ constexpr std::size_t SwBlockSize(std::uint64_t count) {
     constexpr std::uint64_t largest = sizeof(Block) == sizeof(SWBLOCK16) ? UINT16_MAX : UINT32_MAX;
     if (count >= largest)
         return static_cast<std::size_t>(largest);
-    std::uint64_t size = count * sizeof(Block::aswentry[0]) + sizeof(Block);
+    std::uint64_t size = count * sizeof(SwEntryOf<Block>) + sizeof(Block);
     return static_cast<std::size_t>(size < largest ? size : largest);
-}
-
-// How many entries a block of this size holds.
-template <typename Block>
-constexpr std::size_t SwEntriesThatFit(std::size_t size) {
-    constexpr std::size_t head = offsetof(Block, aswentry);
-    return size < head ? 0 : (size - head) / sizeof(Block::aswentry[0]);
-}
-
-// Entry i of a filled block, copied out (the 16-bit form is packed, so
-// its fields are not read in place).
-template <typename Block>
-auto SwEntryAt(const Block *block, std::size_t i) {
-    std::remove_cv_t<std::remove_reference_t<decltype(block->aswentry[0])>> entry{};
-    std::memcpy(&entry,
-                reinterpret_cast<const char *>(block) + offsetof(Block, aswentry) + i * sizeof entry,
-                sizeof entry);
-    return entry;
-}
-
-// An entry's title as zero-terminated text, even when it fills its field.
-template <typename Entry, std::size_t N>
-void SwTitle(const Entry &entry, char (&title)[N]) {
-    static_assert(N > sizeof entry.swctl.szSwtitle);
-    std::size_t length = strnlen(entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
-    std::memcpy(title, entry.swctl.szSwtitle, length);
-    title[length] = '\0';
 }
 
 // A filled block from the heap (SysFree it) and the entries it holds.
@@ -79,20 +52,7 @@ inline std::size_t CountExactly(const SWBLOCK *) { return SysCountProcesses(UINT
 // The fill query leaves the count field as it was when it fails; no block
 // can hold this many entries, so a count still reading so marks failure.
 template <typename Block>
-constexpr auto kUnfilled = static_cast<decltype(Block::cswentry)>(~0u);
-
-// The count field of a block, read where it lies.
-template <typename Block>
-auto CountField(const Block *block) {
-    decltype(Block::cswentry) count{};
-    std::memcpy(&count, reinterpret_cast<const char *>(block) + offsetof(Block, cswentry),
-                sizeof count);
-    return count;
-}
-template <typename Block>
-void SetCountField(Block *block, decltype(Block::cswentry) count) {
-    std::memcpy(reinterpret_cast<char *>(block) + offsetof(Block, cswentry), &count, sizeof count);
-}
+constexpr auto kUnfilled = static_cast<SwCountOf<Block>>(~0u);
 
 // The next block's entries after one of room came back full: at least the
 // processes there are now, with a margin for those starting meanwhile,
@@ -114,23 +74,22 @@ bool ReadSwitchList(SwitchList<Block> &list) {
         return false;
     for (;;) {
         const std::size_t size = SwBlockSize<Block>(count);
-        auto *block = static_cast<Block *>(SysAlloc(size));
-        if (block == nullptr)
+        Heap<Block> block(static_cast<Block *>(SysAlloc(size)));
+        if (!block)
             return false;
         const std::size_t room = SwEntriesThatFit<Block>(size);
-        SetCountField(block, kUnfilled<Block>);
+        SetSwCount(block.get(), kUnfilled<Block>);
         // The query never fills more than the block holds; a count that
         // claims more is not followed out of the block.
-        const std::size_t placed = std::min(Query(block, size), room);
-        if (placed == 0 && CountField(block) == kUnfilled<Block>) {
-            SysFree(block);
+        const std::size_t placed = std::min(Query(block.get(), size), room);
+        if (placed == 0 && SwCount(block.get()) == kUnfilled<Block>)
             return false;
-        }
         if (placed < room || size == SwBlockSize<Block>(UINT64_MAX)) {
-            list = {block, placed};
+            list = {block.release(), placed};
             return true;
         }
-        SysFree(block);
+        // Too small: freed before the count and the next block.
+        block.reset();
         count = NextCount(CountExactly(static_cast<const Block *>(nullptr)), room);
     }
 }

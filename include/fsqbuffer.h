@@ -1,11 +1,8 @@
-// The answers of the file-system attachment queries, written and read in
-// one place. Both are variable-length:
-//   FSQBUFFER  (16-bit): iType, cbName, szName[cbName+1], cbFSDName,
-//                        szFSDName[cbFSDName+1], cbFSAData, rgFSAData
-//   FSQBUFFER2 (32-bit): iType, cbName, cbFSDName, cbFSAData, then
-//                        szName[cbName+1], szFSDName[cbFSDName+1], rgFSAData
-// The 16-bit fields are unaligned in general, so they are copied, never
-// read in place. No attach data is ever written (cbFSAData is 0).
+// The answers of the file-system attachment queries, FSQBUFFER and
+// FSQBUFFER2 (their layouts are described at the records, in
+// os2_services.h), written and read in one place. The 16-bit fields are
+// unaligned in general, so they are copied, never read in place. No
+// attach data is ever written (cbFSAData is 0).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +11,7 @@
 #include <string_view>
 
 #include "os2_services.h"
+#include "text.h"
 
 namespace fsq_detail {
 
@@ -25,11 +23,6 @@ inline std::uint16_t Get16(const char *at) {
     std::uint16_t v = 0;
     std::memcpy(&v, at, sizeof v);
     return v;
-}
-inline void PutText(char *at, std::string_view text) {
-    if (!text.empty())
-        std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\0';
 }
 // A zero-terminated text at offset of an answer of length bytes, cut at
 // the answer's end.
@@ -53,9 +46,9 @@ inline std::size_t PutFsqBuffer(void *buffer, std::size_t capacity, std::uint16_
     auto *out = static_cast<char *>(buffer);
     Put16(out, iType);
     Put16(out + 2, name.size());
-    PutText(out + 4, name);
+    PutTerminated(out + 4, name);
     Put16(out + fsdAt - 2, fsdName.size());
-    PutText(out + fsdAt, fsdName);
+    PutTerminated(out + fsdAt, fsdName);
     Put16(out + fsdAt + fsdName.size() + 1, 0);
     return size;
 }
@@ -74,8 +67,8 @@ inline std::size_t PutFsqBuffer2(void *buffer, std::size_t capacity, std::uint16
     Put16(out + 2, name.size());
     Put16(out + 4, fsdName.size());
     Put16(out + 6, 0);
-    PutText(out + nameAt, name);
-    PutText(out + nameAt + name.size() + 1, fsdName);
+    PutTerminated(out + nameAt, name);
+    PutTerminated(out + nameAt + name.size() + 1, fsdName);
     return size;
 }
 

@@ -37,6 +37,8 @@ struct TIB {
 };
 
 // ---- Switch list ---------------------------------------------------------
+// A block may lie at any address and the 16-bit form is packed: its count
+// and entries are copied in and out, never read in place (swblock.h).
 
 inline constexpr std::size_t MAXNAMEL = 60;
 
@@ -114,7 +116,8 @@ struct FSQBUFFER {
     std::uint16_t cbFSDName;
     char szFSDName[1];
 };
-// FSQBUFFER2 (32-bit): the four lengths first, then the three texts.
+// FSQBUFFER2 (32-bit): iType, cbName, cbFSDName, cbFSAData, then
+// szName[cbName+1], szFSDName[cbFSDName+1], rgFSAData[cbFSAData].
 struct FSQBUFFER2 {
     std::uint16_t iType;
     std::uint16_t cbName;

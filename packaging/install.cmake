@@ -1,5 +1,4 @@
-# Installing. The Debian package is made from these same rules by
-# packaging/make-deb.sh.
+# Installing. The Debian package (debian/) is made from these same rules.
 
 # First and last: the directories the install creates (install-dirs.cmake),
 # and the loader's cache (install-ldconfig.cmake).

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "ascii.h"
@@ -30,6 +31,7 @@
 #include "list.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "text.h"
 
 namespace {
 
@@ -55,8 +57,7 @@ bool DriveDirectory(char letter, char (&directory)[PATH_MAX]) {
     }
     if (found.empty() || found.size() >= sizeof directory)
         return false;
-    std::memcpy(directory, found.data(), found.size());
-    directory[found.size()] = '\0';
+    PutTerminated(directory, found);
     return true;
 }
 
@@ -170,9 +171,7 @@ struct TypeName {
     void Set(std::string_view type) {
         found = true;
         length = type.size();
-        const std::size_t kept = type.size() < sizeof text ? type.size() : sizeof text - 1;
-        std::memcpy(text, type.data(), kept);
-        text[kept] = '\0';
+        PutCut(text, sizeof text, type);
     }
     bool tooLong() const { return length >= sizeof text; }
 };

@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
 #include "ascii.h"
+#include "heap.h"
 #include "os2_services.h"
 #include "sys.h"
+#include "text.h"
 
 namespace {
 
@@ -23,9 +26,6 @@ public:
     explicit Candidates(const char *name)
         : name_(name), length_(std::strlen(name)),
           buffer_(static_cast<char *>(SysAlloc(length_ + sizeof "lib.so"))) {}
-    ~Candidates() { SysFree(buffer_); }
-    Candidates(const Candidates &) = delete;
-    Candidates &operator=(const Candidates &) = delete;
     bool ok() const { return buffer_ != nullptr; }
     // The next file name, or null after the last.
     const char *Next() {
@@ -45,16 +45,17 @@ public:
 private:
     const char *Put(const char *prefix, bool lower, const char *suffix) {
         const std::size_t prefixLength = std::strlen(prefix);
-        std::memcpy(buffer_, prefix, prefixLength);
+        char *out = buffer_.get();
+        std::memcpy(out, prefix, prefixLength);
         for (std::size_t i = 0; i < length_; ++i)
-            buffer_[prefixLength + i] = lower ? AsciiLower(name_[i]) : name_[i];
-        std::strcpy(buffer_ + prefixLength + length_, suffix);
-        return buffer_;
+            out[prefixLength + i] = lower ? AsciiLower(name_[i]) : name_[i];
+        std::strcpy(out + prefixLength + length_, suffix);
+        return out;
     }
 
     const char *name_;
     std::size_t length_;
-    char *buffer_;
+    HeapText buffer_;
     int next_ = 0;
 };
 
@@ -91,11 +92,8 @@ Failure Classify(const char *candidate, const char *message, const char *name) {
 }
 
 void PutFailName(char *failName, std::uint16_t cb, const char *what, std::size_t length) {
-    if (failName == nullptr || cb == 0)
-        return;
-    const std::size_t n = length < cb ? length : static_cast<std::size_t>(cb - 1);
-    std::memcpy(failName, what, n);
-    failName[n] = '\0';
+    if (failName != nullptr)
+        PutCut(failName, cb, std::string_view(what, length));
 }
 
 // Module handles count the modules loaded; none is ever closed.

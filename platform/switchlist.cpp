@@ -34,6 +34,7 @@
 #include "decimal.h"
 #include "files.h"
 #include "os2_services.h"
+#include "swblock.h"
 #include "sys.h"
 
 namespace {
@@ -335,10 +336,8 @@ std::uint32_t CountQuery(std::uint32_t maxPid) {
 
 template <typename Entry>
 int CompareByPid(const void *a, const void *b) {
-    Entry x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    const std::uint32_t px = x.swctl.idProcess, py = y.swctl.idProcess;
+    const std::uint32_t px = SwEntryFrom<Entry>(a).swctl.idProcess;
+    const std::uint32_t py = SwEntryFrom<Entry>(b).swctl.idProcess;
     return px < py ? -1 : px > py ? 1 : 0;
 }
 
@@ -353,7 +352,6 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
     if (proc < 0)
         return false;
     plat::DirectoryReader dir(proc);
-    auto *entries = reinterpret_cast<char *>(block) + offsetof(Block, aswentry);
     placed = 0;
     bool ascending = true;
     std::uint32_t last = 0;
@@ -380,7 +378,8 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
         entry.swctl.idProcess = static_cast<decltype(entry.swctl.idProcess)>(pid);
         entry.swctl.uchVisibility = SWL_VISIBLE;
         entry.swctl.fbJump = SWL_JUMPABLE;
-        std::memcpy(entries + placed * sizeof(Entry), &entry, sizeof entry);
+        entry.hswitch = static_cast<std::uint32_t>(placed + 1);
+        PutSwEntry(block, placed, entry);
         ascending = ascending && pid > last;
         last = pid;
         ++placed;
@@ -388,12 +387,15 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
     plat::Sys().close(proc);
     if (failed)
         return false;
-    // /proc lists pids in ascending order; sorted only where it did not.
-    if (!ascending)
-        std::qsort(entries, placed, sizeof(Entry), CompareByPid<Entry>);
+    // /proc lists pids in ascending order; sorted only where it did not,
+    // and the handles, each entry's place in the list, given anew.
+    if (ascending)
+        return true;
+    std::qsort(SwEntryBytes(block, 0), placed, sizeof(Entry), CompareByPid<Entry>);
     for (std::size_t i = 0; i < placed; ++i) {
-        const auto handle = static_cast<std::uint32_t>(i + 1);
-        std::memcpy(entries + i * sizeof(Entry) + offsetof(Entry, hswitch), &handle, sizeof handle);
+        Entry entry = SwEntryAt(block, i);
+        entry.hswitch = static_cast<std::uint32_t>(i + 1);
+        PutSwEntry(block, i, entry);
     }
     return true;
 }
@@ -403,15 +405,12 @@ std::uint32_t QuerySwitchList(Block *block, std::size_t cbBuf, std::uint32_t max
     if (block == nullptr)
         return CountQuery(maxPid);
     // A block too small for its own count field gets nothing written.
-    constexpr std::size_t head = offsetof(Block, aswentry);
-    if (cbBuf < head)
+    if (!SwCountFits<Block>(cbBuf))
         return 0;
     std::size_t placed = 0;
-    if (!FillSwitchList<Block, Entry>(block, (cbBuf - head) / sizeof(Entry), maxPid, placed))
+    if (!FillSwitchList<Block, Entry>(block, SwEntriesThatFit<Block>(cbBuf), maxPid, placed))
         return 0;
-    decltype(block->cswentry) stored = static_cast<decltype(block->cswentry)>(placed);
-    std::memcpy(reinterpret_cast<char *>(block) + offsetof(Block, cswentry), &stored,
-                sizeof stored);
+    SetSwCount(block, static_cast<SwCountOf<Block>>(placed));
     return static_cast<std::uint32_t>(placed);
 }
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "ascii.h"
+#include "heap.h"
 #include "os2_services.h"
 
 namespace {
@@ -15,14 +17,6 @@ const char kAllocError[] = "Error allocating memory in parsearg()\n";
 
 bool IsSwitchChar(char c, const char *delimiters) {
     return c != '\0' && delimiters != nullptr && std::strchr(delimiters, c) != nullptr;
-}
-
-char *CopyString(const char *text) {
-    std::size_t length = std::strlen(text);
-    auto *copy = static_cast<char *>(SysAlloc(length + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text, length + 1);
-    return copy;
 }
 
 // Splits text in place at runs of spaces: the next token, or null.
@@ -52,12 +46,11 @@ struct EnvCopy {
 };
 EnvCopy *gEnvCopies = nullptr;
 
-char *KeepEnvCopy(const char *value) {
-    std::size_t length = std::strlen(value);
-    auto *copy = static_cast<EnvCopy *>(SysAlloc(offsetof(EnvCopy, text) + length + 1));
+char *KeepEnvCopy(std::string_view value) {
+    auto *copy = static_cast<EnvCopy *>(SysAlloc(offsetof(EnvCopy, text) + value.size() + 1));
     if (copy == nullptr)
         return nullptr;
-    std::memcpy(copy->text, value, length + 1);
+    PutTerminated(copy->text, value);
     copy->next = gEnvCopies;
     gEnvCopies = copy;
     return copy->text;
@@ -70,6 +63,8 @@ void ReleaseItems(Cmdline_Item *item) {
         item = next;
     }
 }
+// The template's items, released whole on every path.
+using Items = Owner<Cmdline_Item, ReleaseItems>;
 
 TokenKind KindOf(const char *token, const char *delimiters) {
     if (token[1] == '\0')
@@ -79,19 +74,15 @@ TokenKind KindOf(const char *token, const char *delimiters) {
 
 // One item a template token, in template order, each bound to the next
 // destination (read as the type its kind was passed as) and set to its
-// empty value. False, with nothing left allocated, when memory ran out.
+// empty value, into items (empty). False when memory ran out.
 bool ReadTemplate(char *templateCopy, const char *delimiters, std::va_list destinations,
-                  Cmdline_Item **head) {
+                  Items &items) {
     Cmdline_Item *tail = nullptr;
-    *head = nullptr;
     char *cursor = templateCopy;
     for (char *token = NextToken(&cursor); token != nullptr; token = NextToken(&cursor)) {
         auto *item = static_cast<Cmdline_Item *>(SysAlloc(sizeof(Cmdline_Item)));
-        if (item == nullptr) {
-            ReleaseItems(*head);
-            *head = nullptr;
+        if (item == nullptr)
             return false;
-        }
         *item = Cmdline_Item{KindOf(token, delimiters), '\0', nullptr, nullptr, nullptr};
         switch (item->type) {
         case TokenKind::FlagSwitch:
@@ -109,7 +100,10 @@ bool ReadTemplate(char *templateCopy, const char *delimiters, std::va_list desti
             *item->text = nullptr;
             break;
         }
-        (tail == nullptr ? *head : tail->next) = item;
+        if (tail == nullptr)
+            items.reset(item);
+        else
+            tail->next = item;
         tail = item;
     }
     return true;
@@ -186,8 +180,8 @@ void ParseArguments(OperandRule isOperand, std::int16_t *argc, char **argv, std:
                     std::va_list destinations) {
     if (formatString == nullptr || argv == nullptr || argc == nullptr || *argc <= 0)
         return;
-    char *templateCopy = CopyString(formatString);
-    if (templateCopy == nullptr) {
+    const HeapText templateCopy = HeapCopy(formatString);
+    if (!templateCopy) {
         SysPrintStream(stdout, "%s", kAllocError);
         return;
     }
@@ -197,21 +191,18 @@ void ParseArguments(OperandRule isOperand, std::int16_t *argc, char **argv, std:
             envValue = KeepEnvCopy(value);
             if (envValue == nullptr) {
                 SysPrintStream(stdout, "%s", kAllocError);
-                SysFree(templateCopy);
                 return;
             }
         }
     }
-    Cmdline_Item *head = nullptr;
-    if (!ReadTemplate(templateCopy, delimiters, destinations, &head)) {
+    Items items;
+    if (!ReadTemplate(templateCopy.get(), delimiters, destinations, items)) {
         SysPrintStream(stdout, "%s", kAllocError);
-        SysFree(templateCopy);
         return;
     }
-    *argc = BindSwitchesAndCompact(head, envValue, *argc, argv, caseSense, delimiters, isOperand);
-    BindPositionals(head, *argc, argv);
-    ReleaseItems(head);
-    SysFree(templateCopy);
+    *argc = BindSwitchesAndCompact(items.get(), envValue, *argc, argv, caseSense, delimiters,
+                                   isOperand);
+    BindPositionals(items.get(), *argc, argv);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "heap.h"
 #include "list.h"
 #include "os2_services.h"
 #include "parsearg.h"
@@ -42,25 +43,30 @@ const char kTemplate[] = "-Ldlls  me  macro  p1  p2  p3  p4  p5  p6  p7  p8  p9 
     Exit(1);
 }
 
-// Accumulates the macro's arguments, separated by one space.
-char *AppendArgument(char *joined, const char *add) {
-    const std::size_t addLength = std::strlen(add);
-    if (joined == nullptr) {
-        auto *fresh = static_cast<char *>(SysAlloc(addLength + 1));
-        if (fresh == nullptr)
-            OutOfMemory();
-        std::memcpy(fresh, add, addLength + 1);
-        return fresh;
-    }
-    const std::size_t joinedLength = std::strlen(joined);
-    auto *grown = static_cast<char *>(SysRealloc(joined, joinedLength + addLength + 2));
-    if (grown == nullptr) {
-        SysFree(joined);
+// The macro's arguments, separated by one space; null when there are
+// none.
+HeapText JoinArguments(char *const (&p)[10]) {
+    std::size_t length = 0;
+    bool any = false;
+    for (const char *arg : p)
+        if (arg != nullptr) {
+            length += (any ? 1 : 0) + std::strlen(arg);
+            any = true;
+        }
+    if (!any)
+        return nullptr;
+    HeapText joined(static_cast<char *>(SysAlloc(length + 1)));
+    if (!joined)
         OutOfMemory();
-    }
-    grown[joinedLength] = ' ';
-    std::memcpy(grown + joinedLength + 1, add, addLength + 1);
-    return grown;
+    char *at = joined.get();
+    const char *separator = "";
+    for (const char *arg : p)
+        if (arg != nullptr) {
+            at += PutTerminated(at, separator);
+            at += PutTerminated(at, arg);
+            separator = " ";
+        }
+    return joined;
 }
 
 // Loads each library of the comma-separated list; a failure is reported
@@ -71,19 +77,16 @@ void LoadLibraries(const char *dlls) {
     ForEachListItem(dlls, [](std::string_view name) {
         if (name.empty())
             return;  // a run of commas is one separator
-        auto *dll = static_cast<char *>(SysAlloc(name.size() + 1));
-        if (dll == nullptr)
+        const HeapText dll = HeapCopy(name);
+        if (!dll)
             OutOfMemory();
-        std::memcpy(dll, name.data(), name.size());
-        dll[name.size()] = '\0';
         char failureName[100] = "";
         std::uint16_t moduleHandle = 0;
         std::uint16_t rc =
-            DosLoadModule(failureName, sizeof failureName - 1, dll, &moduleHandle);
+            DosLoadModule(failureName, sizeof failureName - 1, dll.get(), &moduleHandle);
         if (rc != 0)
-            SysPrintStream(stdout, "error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc), dll,
-                        failureName);
-        SysFree(dll);
+            SysPrintStream(stdout, "error %hd loading DLL '%s' (%s)\n", static_cast<short>(rc),
+                           dll.get(), failureName);
     });
 }
 
@@ -116,6 +119,37 @@ bool IsPathOperand(const char *arg) {
     return arg[0] == '/' && arg[1] != 'L' && SysFileExists(arg);
 }
 
+// Loads the interpreter and the libraries, and runs the macro with the
+// joined arguments; the exit status.
+int RunMacro(const char *macro, const char *dlls, HeapText joined) {
+    RXSTRING argument;
+    argument.strptr = joined.get();
+    argument.strlength = joined ? std::strlen(joined.get()) : 0;
+
+    // The interpreter first: the function libraries take its entries.
+    const char *interpreter = InterpreterLibrary();
+    if (const char *error = LoadInterpreter(interpreter); error != nullptr) {
+        SysPrintStream(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter, error);
+        return 1;
+    }
+    if (dlls != nullptr)
+        LoadLibraries(dlls);
+
+    // The reports of libraries that did not load go out before the macro
+    // runs, with the write signals held: the interpreter would write them
+    // at its start, where a full disk or a reader gone ends pilot16.
+    SysFlushStream(stdout);
+
+    RXSTRING result{};
+    std::int16_t returnCode = 0;
+    const std::int16_t rc =
+        REXXSAA(1, &argument, macro, nullptr, nullptr, 0, nullptr, &returnCode, &result);
+    if (rc == kRexxStartFailure)
+        ReportStartFailure(macro);
+    // The macro's return code and result are not used.
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -138,36 +172,7 @@ int main(int argc, char **argv) {
     if (macro == nullptr || std::strcmp(macro, "?") == 0)
         Usage(me != nullptr ? me : (argc > 0 && argv[0] != nullptr ? argv[0] : ""));
 
-    char *joined = nullptr;
-    for (char *arg : p)
-        if (arg != nullptr)
-            joined = AppendArgument(joined, arg);
-    RXSTRING argument;
-    argument.strptr = joined;
-    argument.strlength = joined != nullptr ? std::strlen(joined) : 0;
-
-    // The interpreter first: the function libraries take its entries.
-    const char *interpreter = InterpreterLibrary();
-    if (const char *error = LoadInterpreter(interpreter); error != nullptr) {
-        SysPrintStream(stderr, "pilot16: cannot load the interpreter %s: %s\n", interpreter, error);
-        SysFree(joined);
-        Exit(1);
-    }
-    if (dlls != nullptr)
-        LoadLibraries(dlls);
-
-    // The reports of libraries that did not load go out before the macro
-    // runs, with the write signals held: the interpreter would write them
-    // at its start, where a full disk or a reader gone ends pilot16.
-    SysFlushStream(stdout);
-
-    RXSTRING result{};
-    std::int16_t returnCode = 0;
-    const std::int16_t rc =
-        REXXSAA(1, &argument, macro, nullptr, nullptr, 0, nullptr, &returnCode, &result);
-    if (rc == kRexxStartFailure)
-        ReportStartFailure(macro);
-    // The macro's return code and result are not used.
-    SysFree(joined);
-    Exit(rc);
+    Exit(RunMacro(macro, dlls, JoinArguments(p)));
 }
+
+

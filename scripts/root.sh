@@ -8,9 +8,10 @@
 #       tarball of it is kept in /var/cache/wren-rexx and unpacked instead
 #       when it is there (delete it to get a fresh one)
 #   root.sh run DIR COMMAND...
-#       COMMAND inside DIR, with /proc, /sys and /dev mounted in a mount
-#       namespace of its own (so nothing stays mounted afterwards) and the
-#       host's resolver, so that apt-get inside reaches the mirror
+#       COMMAND inside DIR, with DIR itself, /proc, /sys and /dev mounted
+#       in a mount namespace of its own (so nothing stays mounted
+#       afterwards) and the host's resolver, so that apt-get inside
+#       reaches the mirror
 set -euo pipefail
 cache=/var/cache/wren-rexx
 
@@ -31,7 +32,14 @@ mirror() {
 
 make_root() {
     local release=$1 dir=$2 arch=${3:-$(dpkg --print-architecture)}
-    local tarball=$cache/root-$release-$arch.tar
+    local tarball=$cache/root-$release-$arch.tar foreign=yes
+    if [ "$arch" = "$(dpkg --print-architecture)" ] ||
+       { [ "$arch" = i386 ] && [ "$(dpkg --print-architecture)" = amd64 ]; }; then
+        foreign=no
+    fi
+    # A root of a foreign architecture runs its programs through the
+    # kernel's binfmt_misc handler for it (qemu-user-static), cached or not.
+    [ $foreign = no ] || foreign_ready "$arch"
     mkdir -p "$dir"
     if [ -f "$tarball" ]; then
         tar -xf "$tarball" -C "$dir"
@@ -40,14 +48,10 @@ make_root() {
     command -v debootstrap >/dev/null ||
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap >/dev/null
     local args=(--variant=minbase --arch="$arch")
-    if [ "$arch" = "$(dpkg --print-architecture)" ] ||
-       { [ "$arch" = i386 ] && [ "$(dpkg --print-architecture)" = amd64 ]; }; then
+    if [ $foreign = no ]; then
         debootstrap "${args[@]}" "$release" "$dir" "$(mirror)" >"$dir.log" 2>&1 ||
             { tail -n 20 "$dir.log" >&2; exit 1; }
     else
-        # A foreign architecture: the second stage runs its programs through
-        # the kernel's binfmt_misc handler for it (qemu-user-static).
-        foreign_ready "$arch"
         debootstrap "${args[@]}" --foreign "$release" "$dir" "$(mirror)" >"$dir.log" 2>&1 ||
             { tail -n 20 "$dir.log" >&2; exit 1; }
         chroot "$dir" /debootstrap/debootstrap --second-stage >>"$dir.log" 2>&1 ||
@@ -79,6 +83,9 @@ run_in_root() {
     cp -L /etc/resolv.conf "$dir/etc/resolv.conf"
     unshare --mount --propagation private -- sh -ec '
         dir=$1; shift
+        # The root a mount point of its own, as on a machine, so that
+        # mount namespaces made inside can make their mounts private.
+        mount --bind "$dir" "$dir"
         mount -t proc proc "$dir/proc"
         mount --rbind /sys "$dir/sys"
         mount --rbind /dev "$dir/dev"

@@ -1,6 +1,6 @@
 #include "frame.h"
 
-#include <cstring>
+#include "text.h"
 
 namespace wren {
 
@@ -44,23 +44,14 @@ Word ToBuildWidth(std::int64_t value) {
 }
 
 ArgCopy::ArgCopy(const RXSTRING &arg) {
-    std::string_view text = ArgText(arg);
+    const std::string_view text = ArgText(arg);
     if (text.size() < sizeof local_) {
+        PutTerminated(local_, text);
         text_ = local_;
     } else {
-        text_ = static_cast<char *>(SysAlloc(text.size() + 1));
-        heap_ = true;
-        if (text_ == nullptr)
-            return;
+        heap_ = HeapCopy(text);
+        text_ = heap_.get();
     }
-    if (!text.empty())
-        std::memcpy(text_, text.data(), text.size());
-    text_[text.size()] = '\0';
-}
-
-ArgCopy::~ArgCopy() {
-    if (heap_)
-        SysFree(text_);
 }
 
 }  // namespace wren

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "heap.h"
 #include "result.h"
 #include "rexx_iface.h"
 #include "wren_profile.h"
@@ -30,7 +31,6 @@ Word ToBuildWidth(std::int64_t value);
 class ArgCopy {
 public:
     explicit ArgCopy(const RXSTRING &arg);
-    ~ArgCopy();
     ArgCopy(const ArgCopy &) = delete;
     ArgCopy &operator=(const ArgCopy &) = delete;
     bool ok() const { return text_ != nullptr; }
@@ -38,8 +38,8 @@ public:
 
 private:
     char local_[kResultBufferSize];
-    char *text_ = nullptr;
-    bool heap_ = false;
+    HeapText heap_;
+    const char *text_ = nullptr;
 };
 
 }  // namespace wren

@@ -6,6 +6,8 @@
 
 #include "decimal.h"
 #include "frame.h"
+#include "heap.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 
 using namespace wren;
@@ -75,11 +77,10 @@ struct SetChain {
     std::size_t used = 0;
 };
 
-}  // namespace
-
-// Sets one variable of the calling program by symbolic name, on its own
-// copy of the request block.
-PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
+// Sets one variable of the calling program by symbolic name, on a request
+// block of its own (value-initialised: no field is left indeterminate).
+PoolRc SetRexxVar(const char *name, const char *value) {
+    SHVBLOCK block{};
     block.shvcode = RXSHV_SYSET;
     block.shvret = 0;
     block.shvnext = nullptr;
@@ -89,14 +90,16 @@ PoolRc SetRexxVar(SHVBLOCK block, const char *name, const char *value) {
     return Submit(block);
 }
 
+}  // namespace
+
 WREN_ROUTINE(RxTaskList) {
-    SHVBLOCK request{};  // value-initialised: no field is left indeterminate
     SwitchList<SwBlock> list;
     if (!ReadSwitchList(list)) {
         SysPrintStream(stderr, "%s", kSwitchListError);
         SetResultSigned(s, 0);
         return 0;
     }
+    Heap<SwBlock> block(list.block);
     const auto count = static_cast<Word>(list.count);
     const DecimalValue countText(count);
 
@@ -105,8 +108,7 @@ WREN_ROUTINE(RxTaskList) {
     // A pool that refuses the first request (none reachable, no macro
     // running) sets nothing: the count would tell of variables that exist
     // nowhere. A set refused later is passed over.
-    if (!SetSucceeded(SetRexxVar(request, "ENTRY.0", countText.text))) {
-        SysFree(list.block);
+    if (!SetSucceeded(SetRexxVar("ENTRY.0", countText.text))) {
         SysPrintStream(stderr, "%s", kSwitchListError);
         SetResultSigned(s, 0);
         return 0;
@@ -122,7 +124,7 @@ WREN_ROUTINE(RxTaskList) {
         chain.Queue(WriteElementName(pid.name, "PID.", index),
                     WriteDecimal(pid.value, entry.swctl.idProcess));
     }
-    SysFree(list.block);
+    block.reset();
 
     for (const char *stem : {"ENTRY.", "PID."}) {
         SetChain::Slot &total = chain.Next();

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "ascii.h"
+#include "heap.h"
 #include "os2_services.h"
 #include "linewriter.h"
 #include "render.h"
@@ -30,22 +30,6 @@ const char kOpenError[] = "***REXXDUMP: Error opening REXXfile, file=%s\n";
 const char kWriteError[] = "***REXXDUMP: Error writing REXXfile, file=%s\n";
 const char kSummary[] = "REXXDUMP complete, total variables = %lu\n";
 
-struct HeapFree {
-    void operator()(char *p) const { SysFree(p); }
-};
-using HeapText = std::unique_ptr<char, HeapFree>;
-
-// A copy of text, zero-terminated, sized to it.
-HeapText CopyText(std::string_view text) {
-    HeapText copy(static_cast<char *>(SysAlloc(text.size() + 1)));
-    if (copy) {
-        if (!text.empty())
-            std::memcpy(copy.get(), text.data(), text.size());
-        copy.get()[text.size()] = '\0';
-    }
-    return copy;
-}
-
 struct Options {
     bool noSummary = false;
     bool toFile = false;
@@ -65,13 +49,13 @@ bool ReadArgument(std::string_view argument, Options &o) {
     std::string_view rest = argument;
     rest.remove_prefix(prefix.size());
     if (EqualsIgnoringAsciiCase(prefix, "-F:")) {
-        o.fileName = CopyText(rest);
+        o.fileName = HeapCopy(rest);
         o.toFile = true;
         o.noSummary = true;
         return o.fileName != nullptr;
     }
     if (EqualsIgnoringAsciiCase(prefix, "-X:")) {
-        o.excludePattern = CopyText(rest);
+        o.excludePattern = HeapCopy(rest);
         return o.excludePattern != nullptr;
     }
     if (EqualsIgnoringAsciiCase(argument, "-NOH")) {
@@ -88,7 +72,7 @@ bool ReadArgument(std::string_view argument, Options &o) {
     } else if (EqualsIgnoringAsciiCase(argument, "-NCX")) {
         o.expandControls = 0;
     } else {
-        o.includePattern = CopyText(argument);
+        o.includePattern = HeapCopy(argument);
         return o.includePattern != nullptr;
     }
     return true;
@@ -99,11 +83,7 @@ bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
         if (av[count].strlength == 0 || av[count].strptr == nullptr)
             continue;
         // An argument is read as terminated text: a zero byte ends it.
-        const char *text = av[count].strptr;
-        const void *zero = std::memchr(text, '\0', av[count].strlength);
-        const std::size_t length = zero != nullptr ? static_cast<const char *>(zero) - text
-                                                   : av[count].strlength;
-        if (!ReadArgument(std::string_view(text, length), o))
+        if (!ReadArgument(ArgText(av[count]), o))
             return false;
     }
     return true;

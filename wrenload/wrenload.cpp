@@ -56,46 +56,55 @@ bool Counts(APIRET rc, bool perThread, unsigned madeBefore) {
 // twice is no failure.
 bool Done(APIRET rc, APIRET harmless) { return rc == RXFUNC_OK || rc == harmless; }
 
-// 0 when every name was done, else the code of the first that was not;
-// the others are still tried, so that one refusal leaves the rest usable.
-void SetOutcome(PRXSTRING s, APIRET first) { SetResultUnsigned(s, static_cast<std::uint32_t>(first)); }
+// The answers of a run of calls: 0 when every call was done, else the code
+// of the first that was not.
+struct Outcome {
+    APIRET harmless;
+    APIRET first = RXFUNC_OK;
+    void Note(APIRET rc) {
+        if (!Done(rc, harmless) && first == RXFUNC_OK)
+            first = rc;
+    }
+};
+
+// Calls call(i, outcome) for every function in turn, the others still
+// after one refused, so that one refusal leaves the rest usable; the
+// outcome is the result.
+template <typename Call>
+APIRET ForEachFunction(PRXSTRING s, APIRET harmless, Call call) {
+    Outcome outcome{harmless};
+    for (std::size_t i = 0; i < kCount; ++i)
+        call(i, outcome);
+    SetResultUnsigned(s, static_cast<std::uint32_t>(outcome.first));
+    return 0;
+}
 
 }  // namespace
 
 WREN_ENTRY(WRENLOADFUNCS) {
     (void)ac;
     (void)av;
-    APIRET first = RXFUNC_OK;
     const bool perThread = RexxFunctionsPerThread();
     std::atomic<unsigned> *made = Made(perThread);
-    for (std::size_t i = 0; i < kCount; ++i) {
+    return ForEachFunction(s, RXFUNC_DEFINED, [&](std::size_t i, Outcome &outcome) {
         const Registration &r = kFunctions[i];
         const unsigned madeBefore = made[i].load(std::memory_order_relaxed);
         const APIRET rc = RexxFunctionRegister(r.function, r.module, r.function);
         if (Counts(rc, perThread, madeBefore))
             made[i].fetch_add(1, std::memory_order_relaxed);
-        if (!Done(rc, RXFUNC_DEFINED) && first == RXFUNC_OK)
-            first = rc;
-    }
-    SetOutcome(s, first);
-    return 0;
+        outcome.Note(rc);
+    });
 }
 
 WREN_ENTRY(WRENDROPFUNCS) {
     (void)ac;
     (void)av;
-    APIRET first = RXFUNC_OK;
     std::atomic<unsigned> *made = Made(RexxFunctionsPerThread());
-    for (std::size_t i = 0; i < kCount; ++i) {
+    return ForEachFunction(s, RXFUNC_NOTREG, [&](std::size_t i, Outcome &outcome) {
         // Taken whole, so that two threads never undo one registration twice.
-        for (unsigned n = made[i].exchange(0, std::memory_order_relaxed); n > 0; --n) {
-            const APIRET rc = RexxFunctionDrop(kFunctions[i].function);
-            if (!Done(rc, RXFUNC_NOTREG) && first == RXFUNC_OK)
-                first = rc;
-        }
-    }
-    SetOutcome(s, first);
-    return 0;
+        for (unsigned n = made[i].exchange(0, std::memory_order_relaxed); n > 0; --n)
+            outcome.Note(RexxFunctionDrop(kFunctions[i].function));
+    });
 }
 
 // WRENERRORTEXT(n): "NAME: text" for a number the suite answers, "" for

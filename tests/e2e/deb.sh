@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The Debian package: its control data and contents, its binaries built
-# with Debian's hardening flags, the same bytes from a second run, and its
-# programs and libraries at work, unpacked into a temporary directory
-# (never installed system-wide); with LINTIAN=yes, Debian's checker finds
-# no error and no warning in it.
+# The Debian package: its control data and contents, its debug symbols,
+# its binaries built with Debian's hardening flags, and its programs and
+# libraries at work, unpacked into a temporary directory (never installed
+# system-wide); under CI (CI=true), the same bytes from a second build;
+# with LINTIAN=yes, Debian's checker finds no error, warning or pedantic
+# remark in the binary packages and the source package.
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$SRC/../.." && pwd)
-# make-deb.sh builds the product in a directory of its own; it shares the
-# machine with the other tests.
+# dpkg-buildpackage builds the product in a directory of its own; it
+# shares the machine with the other tests.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 # make_deb SOURCE OUTDIR: the package from that source tree. Its build
 # directory lies under $work, so that a path of it left in the package is
@@ -22,7 +23,10 @@ deb=$(make_deb "$top" first) || exit 1
 arch=$(gcc -print-multiarch)
 dpkg-deb -I "$deb" >"$work/info"
 grep -q '^ Package: wren-rexx$' "$work/info" || fail "package name"
-grep -qE '^ Depends: libregina3 \| oorexx, ' "$work/info" || fail "no dependency on one of the interpreters"
+# Regina's library under the name this release gives it, as its -dev
+# package depends on it.
+regina=$(dpkg-query -W -f='${Depends}' libregina3-dev | grep -o 'libregina[^ ,]*' | head -n 1)
+grep -qE "^ Depends: $regina \\| oorexx, " "$work/info" || fail "no dependency on $regina or oorexx"
 grep -qE '^ Depends: .*(libstdc\+\+|libgcc-s)' "$work/info" && fail "a dependency on the C++ runtime"
 # libregina3 is the library only: the program that runs macros comes
 # with regina-rexx.
@@ -41,19 +45,39 @@ for f in "./usr/lib/$arch/libwren16.so" "./usr/lib/$arch/libwren32.so" "./usr/li
     grep -q " $f\( \|$\)" "$work/contents" || fail "not in the package: $f"
 done
 dpkg-deb -x "$deb" "$work/root"
+# The debug data of every binary, found by its build id.
+dbgsym=${deb%/*}/wren-rexx-dbgsym_${deb##*/wren-rexx_}
+[ -f "$dbgsym" ] || fail "no -dbgsym package beside the package"
+dpkg-deb -x "$dbgsym" "$work/dbgsym"
+for file in "$work/root/usr/lib/$arch"/lib[a-z]*.so "$work/root/usr/bin"/*; do
+    id=$(readelf -n "$file" | sed -n 's/^ *Build ID: *//p')
+    [ -f "$work/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] ||
+        fail "${file#"$work/root"}: no debug data for build id '$id'"
+done
 
-# Reproducible: a second build, from a copy of the source tree elsewhere
-# and with another umask, time zone and locale, gives the same bytes;
-# every file carries the changelog's date; no file names the source tree
+# A page with a table names its preprocessor on its first line ('\" t):
+# man runs tbl only then, and lintian's check of the pages fails without.
+for page in "$work/root/usr/share/man"/man*/*.gz; do
+    [ -L "$page" ] || ! zcat "$page" | grep -q '^\.TS' ||
+        [ "$(zcat "$page" | sed -n 1p)" = "'\\\" t" ] || fail "${page#"$work/root"}: a table but no '\\\" t line"
+done
+
+# Every file carries the changelog's date; no file names the source tree
 # or the build directory.
-mkdir "$work/source"
-tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/source" -xf - ||
-    fail "cannot copy the source tree"
-again=$(umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 make_deb "$work/source" again) || exit 1
-cmp "$deb" "$again" || fail "two runs of make-deb.sh give different packages"
-date=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$top/packaging/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M')
+date=$(TZ=UTC date -d "@$(dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)" '+%Y-%m-%d %H:%M')
 TZ=UTC dpkg-deb -c "$deb" | grep -vF " $date ./" && fail "files not dated $date, the changelog's"
-grep -rlF -e "$top" -e "$work" "$work/root" && fail "build paths in the package"
+grep -rlF -e "$top" -e "$work" "$work/root" "$work/dbgsym" && fail "build paths in the packages"
+# Reproducible: a second build, from a copy of the source tree elsewhere
+# and with another umask, time zone and locale, gives the same bytes.
+# It takes as long as the first, so it runs where time is set aside for it.
+if [ "${CI:-}" = true ]; then
+    mkdir "$work/source"
+    tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/source" -xf - ||
+        fail "cannot copy the source tree"
+    again=$(umask 077 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 make_deb "$work/source" again) || exit 1
+    cmp "$deb" "$again" || fail "two builds give different packages"
+    cmp "$dbgsym" "${again%/*}/wren-rexx-dbgsym_${again##*/wren-rexx_}" || fail "two builds give different -dbgsym packages"
+fi
 
 # Hardened as dpkg-buildflags asks (hardening=+all): full RELRO (RELRO and
 # immediate binding), position-independent programs, the stack protector
@@ -95,7 +119,14 @@ LIBDIR="$work/root/usr/lib/$arch" PILOT="$work/root/usr/bin/pilot16" \
     bash "$(dirname "$0")/examples.sh" || fail "examples against the unpacked package"
 "$work/root/usr/bin/sparrow" >/dev/null || fail "unpacked sparrow"
 if [ "${LINTIAN:-}" = yes ]; then
-    lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
-        fail "lintian: $(grep -v 'root privileges' "$work/lintian")"
+    # The source package as dpkg-buildpackage -S makes it, from a copy:
+    # it writes beside the tree it is run in.
+    mkdir -p "$work/src/wren-rexx"
+    tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/src/wren-rexx" -xf - ||
+        fail "cannot copy the source tree"
+    (cd "$work/src/wren-rexx" && dpkg-buildpackage -us -uc -S) >"$work/source.log" 2>&1 ||
+        fail "dpkg-buildpackage -S: $(tail -n 20 "$work/source.log")"
+    lintian --pedantic --fail-on error,warning,pedantic "$deb" "$dbgsym" "$work/src"/wren-rexx_*.dsc \
+        >"$work/lintian" 2>&1 || fail "lintian: $(grep -v 'root privileges' "$work/lintian")"
 fi
 exit 0

@@ -29,6 +29,24 @@ armed() {
     report=$(cat "$work/report" 2>/dev/null)
 }
 
+# glibc's dynamic loader ends the process itself (exit 127, with one of
+# its own messages) when an allocation of its own fails where it cannot
+# answer: in a dlopen past its point of no return (loading the C++
+# runtime that ooRexx needs), or making room for a library's thread-local
+# data (that runtime's, as late as its exit handlers). That is glibc's,
+# not the program's: noted only. Anything else, an abort of ours above
+# all, counts.
+loader_gave_up() {
+    [ -z "$report" ] && [ "$status" = 127 ] || return 1
+    case $(tail -n 1 "$work/err") in
+        "out of memory" | "cannot allocate memory for thread-local data: ABORT") ;;
+        *) return 1 ;;
+    esac
+    # The refused allocation's caller: the first frame past the heap's.
+    sed -n '/^refused/,$p' "$work/log" | tail -n +2 | grep -v '/libfailmalloc\.so(' | head -n 1 |
+        grep -qE '/ld-linux[^/(]*\.so\.[0-9]+\('
+}
+
 # try NAME PREPARE CHECK COMMAND...: every allocation of the command
 # refused in turn, each run after the command PREPARE; CHECK HIT decides on
 # $work/out, $work/err and $status, and prints what is wrong.
@@ -38,14 +56,8 @@ try() {
     for ((n = 1; n < 5000; n++)); do
         $prepare
         armed "$n" "$@"
-        # glibc's dynamic loader ends the process itself (127, "out of
-        # memory") when an allocation fails past its point of no return in
-        # a dlopen: here, loading the C++ runtime that ooRexx needs. That
-        # is the loader's, before pilot16 has its interpreter; noted only.
-        if [ -z "$report" ] && [ "$status" = 127 ] && [ "$interpreter" = oorexx ] &&
-           [ "$(head -n 1 "$work/err")" = "out of memory" ] &&
-           refusal "$work/log" | grep -q ' in LoadInterpreter '; then
-            echo "note $name N=$n: the dynamic loader gave up loading ooRexx (glibc, not pilot16)"
+        if loader_gave_up; then
+            echo "note $name N=$n: glibc's dynamic loader ended it ($(tail -n 1 "$work/err"))"
             continue
         fi
         if [ -z "$report" ] || [ "$status" -gt 128 ]; then

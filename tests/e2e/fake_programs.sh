@@ -33,16 +33,21 @@ EOT
 FAKE_SWITCHLIST='1200*' "$sparrow" >"$work/out" || fail "large list: exit $?"
 [ "$(wc -l <"$work/out")" = 780 ] || fail "a 16-bit block holds 780 entries, sparrow printed $(wc -l <"$work/out")"
 [ "$(tail -n 1 "$work/out")" = "00780 prog 780 " ] || fail "last line: $(tail -n 1 "$work/out")"
+# A write that fails ends the output, not the program.
+FAKE_SWITCHLIST='1200*' "$sparrow" >/dev/full 2>"$work/err" || fail "unwritable output: exit $?"
+[ ! -s "$work/err" ] || fail "unwritable output: $(cat "$work/err")"
 
 # pilot16: a parser that runs out of memory leaves every destination null,
-# and the usage text follows; running out while joining is exit 1.
+# and the usage text follows; running out while joining is exit 1 (the
+# parser takes 14 blocks: the template's copy and an item a token; the
+# joined arguments are the 15th).
 FAKE_ALLOC_FAIL_AFTER=1 "$pilot" ./m.rexx a b >"$work/out"; status=$?
 [ "$status" = 0 ] || fail "parser out of memory: exit $status"
 head -n 2 "$work/out" >"$work/head"
 printf 'Error allocating memory in parsearg()\nusage:\n' >"$work/expected"
 expect_output "parser out of memory" "$work/head" "$work/expected"
 grep -q "^   $pilot <macro name>" "$work/out" || fail "usage without argument 0"
-FAKE_ALLOC_FAIL_AFTER=15 expect "out of memory while joining" 1 "$pilot" ./m.rexx a b <<'EOT'
+FAKE_ALLOC_FAIL_AFTER=14 expect "out of memory while joining" 1 "$pilot" ./m.rexx a b <<'EOT'
 Out of memory!!!
 EOT
 expect "joined argument reaches the start" 0 "$pilot" ./m.rexx a "b c" <<'EOT'

@@ -159,9 +159,12 @@ own_rxapi() {
 }
 end_own_rxapi() {
     [ "${XDG_RUNTIME_DIR:-}" = "$work/rxapi" ] || return 0
-    local dir
+    local dir comm
+    # The shell's own read, not a process for each of the machine's
+    # thousands of entries.
     for dir in /proc/[0-9]*; do
-        [ "$(cat "$dir/comm" 2>/dev/null)" = rxapi ] || continue
+        { read -r comm <"$dir/comm"; } 2>/dev/null || continue
+        [ "$comm" = rxapi ] || continue
         tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "XDG_RUNTIME_DIR=$work/rxapi" &&
             kill "${dir#/proc/}" 2>/dev/null
     done

@@ -1,5 +1,6 @@
 #include "fake_os2.h"
 #include "fsqbuffer.h"
+#include "swblock.h"
 
 #include "edit_reference.h"
 
@@ -47,18 +48,15 @@ static std::uint32_t FillSwitchList(Block *block, std::uint32_t cbBuf,
     }
     if (block == nullptr)
         return static_cast<std::uint32_t>(list.size());
-    using Entry = std::remove_reference_t<decltype(block->aswentry[0])>;
-    std::size_t head = offsetof(Block, aswentry);
-    std::size_t room = cbBuf < head ? 0 : (cbBuf - head) / sizeof(Entry);
-    std::size_t n = list.size() < room ? list.size() : room;
-    auto *entries = reinterpret_cast<Entry *>(reinterpret_cast<char *>(block) + head);
+    const std::size_t room = SwEntriesThatFit<Block>(cbBuf);
+    const std::size_t n = list.size() < room ? list.size() : room;
     for (std::size_t i = 0; i < n; ++i) {
-        Entry e{};
+        SwEntryOf<Block> e{};
         e.swctl.idProcess = static_cast<decltype(e.swctl.idProcess)>(list[i].pid);
         std::strncpy(e.swctl.szSwtitle, list[i].title.c_str(), titleField - 1);
-        std::memcpy(&entries[i], &e, sizeof e);
+        PutSwEntry(block, i, e);
     }
-    block->cswentry = static_cast<decltype(block->cswentry)>(n);
+    SetSwCount(block, static_cast<SwCountOf<Block>>(n));
     return static_cast<std::uint32_t>(n);
 }
 

@@ -12,12 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
-#include <type_traits>
 
 #include "dirents.h"
 #include "fuzz_input.h"
 #include "os2_services.h"
+#include "swblock.h"
 #include "sys.h"
 
 namespace {
@@ -128,15 +129,12 @@ void CheckTitle(const Entry &entry) {
 // is ours, and nothing fails but what the input scripts.
 template <typename Block, typename Query>
 void QueryList(Query query) {
-    alignas(8) char block[sizeof(Block) + 2 * sizeof(Block::aswentry[0])];
+    alignas(8) char block[sizeof(Block) + 2 * sizeof(SwEntryOf<Block>)];
     std::uint32_t placed = query(reinterpret_cast<Block *>(block), sizeof block);
     if (placed > 1 || (placed == 0 && !gScript.cmdline.empty()))
         std::abort();
-    if (placed == 1) {
-        std::remove_reference_t<decltype(reinterpret_cast<Block *>(block)->aswentry[0])> entry;
-        std::memcpy(&entry, block + offsetof(Block, aswentry), sizeof entry);
-        CheckTitle(entry);
-    }
+    if (placed == 1)
+        CheckTitle(SwEntryAt(reinterpret_cast<const Block *>(block), 0));
 }
 
 void QueryDrive(const char *drive) {

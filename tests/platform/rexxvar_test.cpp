@@ -1,5 +1,6 @@
 // RXVAR's translation of the 16-bit pool convention onto Regina's.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>

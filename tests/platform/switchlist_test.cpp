@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "empty_args.h"
 #include "os2_services.h"
 #include "zombie.h"
+#include "swblock.h"
 #include "switchlist_reader.h"
 #include "sys.h"
 
@@ -74,8 +76,9 @@ std::vector<Entry> Query(std::uint32_t (*query)(Block *, std::size_t)) {
     std::vector<char> block(size);
     std::uint32_t placed = query(reinterpret_cast<Block *>(block.data()), size);
     EXPECT_LE(placed, SwEntriesThatFit<Block>(size));
-    std::vector<Entry> entries(placed);
-    std::memcpy(entries.data(), block.data() + offsetof(Block, aswentry), placed * sizeof(Entry));
+    std::vector<Entry> entries;
+    for (std::uint32_t i = 0; i < placed; ++i)
+        entries.push_back(SwEntryAt(reinterpret_cast<const Block *>(block.data()), i));
     return entries;
 }
 
@@ -306,8 +309,12 @@ std::string TitleOf(const std::vector<Entry> &entries, pid_t pid) {
     return e == nullptr ? "(not listed)" : std::string(e->swctl.szSwtitle);
 }
 
-// Hostile command lines, shown as ps shows them and cut to each form's
-// field; format characters, which ps of this age prints, are '?' too.
+// Hostile command lines, each shown by the one rule of titles: a '?' for
+// each character that is not printable and each byte that is not part
+// of a character, never more, cut to each form's field. Every supported
+// ps shows them so as well, except where a case says: C1 controls, which
+// newer ones show as a '?' for each byte, and format characters, which
+// they print.
 TEST(SwitchListTitle, ShownAsPsShowsThem) {
     const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
     std::string manyInvalid;
@@ -316,37 +323,44 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
     struct Case {
         const char *label;
         std::vector<std::string> args;
-        const char *notAsPs;  // the whole title where it differs from ps
+        std::string shown;  // the whole title, before the cut
+        bool asEveryPs;
     } cases[] = {
-        {"line end and escape", {"evil\n00001 init\x1b[2J", "arg"}, nullptr},
-        {"tab and delete", {"tab\there\x7f"}, nullptr},
-        {"C1 control sequence introducer", {"c1\xC2\x9B" "31mred"}, nullptr},
-        {"C1 next line", {"nel\xC2\x85line"}, nullptr},
-        {"raw byte 0x9B", {"raw\x9B[2J"}, nullptr},
-        {"sequence cut short", {"trunc\xE2\x82", "x"}, nullptr},
-        {"surrogate and overlong", {"sur\xED\xA0\x80o\xC0\xAF"}, nullptr},
-        {"line separator", {"ls\xE2\x80\xA8x"}, nullptr},
-        {"printable UTF-8", {"caf\xC3\xA9 \xE4\xB8\xAD e\xCC\x81"}, nullptr},
-        {"right-to-left override", {"rlo\xE2\x80\xAE" "cba", "1"}, "rlo?cba 1"},
-        {"zero-width space and byte order mark", {"z\xE2\x80\x8B" "b\xEF\xBB\xBF"}, "z?b?"},
-        {"empty last arguments", {"idle", "1", "", ""}, nullptr},
-        {"two-byte character across the 32-bit cut", {"sleep " + a56 + "\xC3\xA9tail"}, nullptr},
-        {"three-byte character across the 16-bit cut", {a58 + "\xE2\x82\xACx"}, nullptr},
-        {"character ending at the cut", {a61 + "\xC3\xA9zz"}, nullptr},
-        {"four bytes of command line to each '?'", {manyInvalid}, nullptr},
+        {"line end and escape", {"evil\n00001 init\x1b[2J", "arg"}, "evil 00001 init?[2J arg", true},
+        {"tab and delete", {"tab\there\x7f"}, "tab?here?", true},
+        {"C1 control sequence introducer", {"c1\xC2\x9B" "31mred"}, "c1?31mred", false},
+        {"C1 next line", {"nel\xC2\x85line"}, "nel?line", false},
+        {"first and last C1 controls, then no-break space",
+         {"c1\xC2\x80\xC2\x9F\xC2\xA0"}, "c1??\xC2\xA0", false},
+        {"raw byte 0x9B", {"raw\x9B[2J"}, "raw?[2J", true},
+        {"sequence cut short", {"trunc\xE2\x82", "x"}, "trunc?? x", true},
+        {"surrogate and overlong", {"sur\xED\xA0\x80o\xC0\xAF"}, "sur???o??", true},
+        {"line separator", {"ls\xE2\x80\xA8x"}, "ls?x", true},
+        {"printable UTF-8", {"caf\xC3\xA9 \xE4\xB8\xAD e\xCC\x81"},
+         "caf\xC3\xA9 \xE4\xB8\xAD e\xCC\x81", true},
+        {"right-to-left override", {"rlo\xE2\x80\xAE" "cba", "1"}, "rlo?cba 1", false},
+        {"zero-width space and byte order mark", {"z\xE2\x80\x8B" "b\xEF\xBB\xBF"}, "z?b?", false},
+        {"empty last arguments", {"idle", "1", "", ""}, "idle 1", true},
+        {"two-byte character across the 32-bit cut", {"sleep " + a56 + "\xC3\xA9tail"},
+         "sleep " + a56 + "\xC3\xA9tail", true},
+        {"three-byte character across the 16-bit cut", {a58 + "\xE2\x82\xACx"}, a58 + "\xE2\x82\xACx", true},
+        {"character ending at the cut", {a61 + "\xC3\xA9zz"}, a61 + "\xC3\xA9zz", true},
+        {"four bytes of command line to each '?'", {manyInvalid}, std::string(70, '?'), true},
     };
     bool crowded = false;
     for (const Case &c : cases) {
         pid_t pid = StartIdle(c.args);
-        const std::string shown = c.notAsPs != nullptr ? c.notAsPs : PsArgs(pid);
+        if (c.asEveryPs) {
+            EXPECT_EQ(PsArgs(pid), c.shown) << c.label;
+        }
         auto wide = Query<SWBLOCK, SWENTRY>(Query32);
-        EXPECT_EQ(TitleOf(wide, pid), CutToField(shown, 63)) << c.label;
+        EXPECT_EQ(TitleOf(wide, pid), CutToField(c.shown, 63)) << c.label;
         if (pid <= 0xFFFF) {
             auto narrow = Query<SWBLOCK16, SWENTRY16>(Query16);
             if (NoRoomFor(narrow, pid)) {
                 crowded = true;
             } else {
-                EXPECT_EQ(TitleOf(narrow, pid), CutToField(shown, 60)) << c.label;
+                EXPECT_EQ(TitleOf(narrow, pid), CutToField(c.shown, 60)) << c.label;
             }
         }
         kill(pid, SIGKILL);
@@ -461,6 +475,36 @@ TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
     plat::ResetSys();
 }
 
+// Whatever order the directory lists them in, the entries come in
+// ascending pid, each with its place in the list as its handle.
+template <typename Block>
+void ExpectInPidOrderWithHandles(std::uint32_t (*query)(Block *, std::size_t),
+                                 const std::vector<std::uint32_t> &listed) {
+    gProc = ScriptedProc{};
+    gProc.longLived = listed;
+    gProc.newcomers = 0;
+    std::vector<char> block(SwBlockSize<Block>(listed.size()));
+    auto *b = reinterpret_cast<Block *>(block.data());
+    ASSERT_EQ(query(b, block.size()), listed.size());
+    std::vector<std::uint32_t> sorted = listed;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const auto entry = SwEntryAt(b, i);
+        EXPECT_EQ(entry.swctl.idProcess, sorted[i]) << sizeof(Block) << ", entry " << i;
+        EXPECT_EQ(entry.hswitch, i + 1) << sizeof(Block) << ", entry " << i;
+    }
+}
+
+TEST(SwitchListReader, EntriesInPidOrderWhateverTheDirectorysOrder) {
+    ScriptTheProcDirectory();
+    for (const std::vector<std::uint32_t> &listed :
+         {std::vector<std::uint32_t>{300, 400, 500}, {500, 300, 400}, {400, 500, 300}}) {
+        ExpectInPidOrderWithHandles(Query32, listed);
+        ExpectInPidOrderWithHandles(Query16, listed);
+    }
+    plat::ResetSys();
+}
+
 TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
     // The end of a listing and a failed read look alike but for errno:
     // a list cut short by a failure is reported, not taken as whole.
@@ -561,15 +605,15 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         gReadErrno = c.readErrno;
         std::vector<char> block(SwBlockSize<SWBLOCK>(8));
         SWBLOCK *b = reinterpret_cast<SWBLOCK *>(block.data());
-        b->cswentry = 4242;
+        SetSwCount(b, 4242);
         const std::uint32_t placed = Query32(b, block.size());
         const std::string label = std::string("open ") + std::strerror(c.openErrno) + ", read " +
                                   std::strerror(c.readErrno);
         if (c.listed) {
-            EXPECT_EQ(b->cswentry, placed) << label;
+            EXPECT_EQ(SwCount(b), placed) << label;
         } else {
             EXPECT_EQ(placed, 0u) << label;
-            EXPECT_EQ(b->cswentry, 4242u) << label << ": the count was written";
+            EXPECT_EQ(SwCount(b), 4242u) << label << ": the count was written";
         }
     }
     plat::ResetSys();

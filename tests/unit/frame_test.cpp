@@ -1,6 +1,9 @@
 // The shared frame: number conversion per build and the result convention.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "case_name.h"
 #include "fake_os2.h"
 #include "frame.h"
