@@ -2,6 +2,7 @@
 // PID., with the count in element 0 of both and as the result.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "decimal.h"

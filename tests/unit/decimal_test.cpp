@@ -2,6 +2,7 @@
 // take, and nothing strto* takes besides them, and refuses what does not
 // fit 64 bits.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>

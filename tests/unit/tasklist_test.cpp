@@ -1,5 +1,7 @@
 // RXTASKLIST against the fake switch list and pool: the set requests, in
 // order, and the answers to empty, shrinking, huge and failed lists.
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "captured.h"
