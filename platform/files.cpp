@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -33,11 +34,43 @@ ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size) {
     int fd = RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
         return -1;
-    ssize_t n = ReadUpTo(fd, buffer, size - 1);
+    ssize_t n = ReadOnce(fd, buffer, size - 1);
     Sys().close(fd);
     if (n >= 0)
         buffer[n] = '\0';
     return n;
+}
+
+// Each entry as the kernel lays it out: struct dirent64, its name
+// zero-terminated within its record.
+const char *DirectoryReader::Next() {
+    constexpr std::size_t kLengthAt = offsetof(struct dirent64, d_reclen);
+    constexpr std::size_t kNameAt = offsetof(struct dirent64, d_name);
+    if (failed_)
+        return nullptr;
+    if (at_ == end_) {
+        const ssize_t n =
+            RetryAfterSignal([&] { return Sys().getdents64(fd_, block_, sizeof block_); });
+        if (n <= 0) {
+            failed_ = n < 0;
+            at_ = end_ = 0;
+            return nullptr;
+        }
+        at_ = 0;
+        end_ = static_cast<std::size_t>(n);
+    }
+    const std::size_t left = end_ - at_;
+    unsigned short length = 0;
+    if (left > kNameAt)
+        std::memcpy(&length, block_ + at_ + kLengthAt, sizeof length);
+    const char *name = block_ + at_ + kNameAt;
+    if (length <= kNameAt || length > left || std::memchr(name, '\0', length - kNameAt) == nullptr) {
+        errno = EIO;
+        failed_ = true;
+        return nullptr;
+    }
+    at_ += length;
+    return name;
 }
 
 LineReader::LineReader(const char *path) {

@@ -1,4 +1,5 @@
-// Reading the small files of /proc through the system-call table.
+// Reading the small files of /proc, and its directory, through the
+// system-call table.
 #pragma once
 
 #include <sys/types.h>
@@ -15,9 +16,30 @@ ssize_t ReadUpTo(int fd, char *buffer, std::size_t count);
 // all they hold, up to count, in one read: a short read is their end.
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count);
 
-// Up to size - 1 bytes of a small file, zero-terminated; the length, or -1
-// when it cannot be opened or read.
+// Up to size - 1 bytes of a small file of /proc, in one read (see
+// ReadOnce), zero-terminated; the length, or -1 when it cannot be opened or
+// read.
 ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size);
+
+// The names in an open directory, read with getdents64 into a block of the
+// reader's own (on the caller's stack: no heap, where opendir takes 32 KB
+// of it). The reader does not own the descriptor.
+class DirectoryReader {
+public:
+    explicit DirectoryReader(int fd) : fd_(fd) {}
+    // The next name, zero-terminated, valid until the next call; nullptr at
+    // the end and when a read failed or handed out what is no entry
+    // (failed() tells which).
+    const char *Next();
+    bool failed() const { return failed_; }
+
+private:
+    int fd_;
+    std::size_t at_ = 0;  // the unread entries: [at_, end_)
+    std::size_t end_ = 0;
+    bool failed_ = false;
+    alignas(8) char block_[8192];
+};
 
 // The lines of a file of any length, one at a time, in a buffer from the
 // heap that grows to the longest line.

@@ -28,33 +28,53 @@ ULONG Returned(RXSTRING &callers, const RXSTRING &answer) {
     return hadBuffer ? std::min(answer.strlength, capacity) : answer.strlength;
 }
 
-APIRET Translate(PSHVBLOCK block) {
-    SHVBLOCK request = *block;
+// The caller's request in Regina's convention, as the only one of its chain.
+SHVBLOCK Request(const SHVBLOCK &block) {
+    SHVBLOCK request = block;
     request.shvnext = nullptr;
     request.shvret = 0;
-    const UCHAR code = block->shvcode;
-    if (ReturnsName(code))
-        request.shvnamelen = block->shvname.strlength;
-    if (ReturnsValue(code))
-        request.shvvaluelen = block->shvvalue.strlength;
-    APIRET rc = RexxPoolRequest(&request);
-    // With no macro running the pool answers RXSHV_NOAVL and leaves the
-    // request as it was: there are no lengths to report.
-    if (rc == RXSHV_NOAVL)
-        return rc;
-    block->shvret = request.shvret;
-    if (ReturnsName(code))
-        block->shvnamelen = Returned(block->shvname, request.shvname);
-    if (ReturnsValue(code))
-        block->shvvaluelen = Returned(block->shvvalue, request.shvvalue);
-    return rc;
+    if (ReturnsName(block.shvcode))
+        request.shvnamelen = block.shvname.strlength;
+    if (ReturnsValue(block.shvcode))
+        request.shvvaluelen = block.shvvalue.strlength;
+    return request;
+}
+
+// Regina's answer to a request, in the caller's convention.
+void Answer(SHVBLOCK &block, const SHVBLOCK &request) {
+    block.shvret = request.shvret;
+    if (ReturnsName(block.shvcode))
+        block.shvnamelen = Returned(block.shvname, request.shvname);
+    if (ReturnsValue(block.shvcode))
+        block.shvvaluelen = Returned(block.shvvalue, request.shvvalue);
 }
 
 }  // namespace
 
+// A chain goes to Regina as chains of translated copies, a call for each
+// (most of the pool's cost is by the call), which Regina works through
+// in order, as it would the blocks one by one.
 std::int16_t RXVAR(PSHVBLOCK block) {
+    constexpr std::size_t kBatch = 64;
+    SHVBLOCK requests[kBatch];
+    PSHVBLOCK callers[kBatch];
     APIRET rc = 0;
-    for (PSHVBLOCK b = block; b != nullptr; b = b->shvnext)
-        rc |= Translate(b);
+    while (block != nullptr) {
+        std::size_t n = 0;
+        for (; block != nullptr && n < kBatch; block = block->shvnext, ++n) {
+            callers[n] = block;
+            requests[n] = Request(*block);
+            if (n > 0)
+                requests[n - 1].shvnext = &requests[n];
+        }
+        const APIRET answer = RexxPoolRequest(requests);
+        rc |= answer;
+        // With no macro running the pool answers RXSHV_NOAVL and leaves the
+        // requests as they were: there are no lengths to report.
+        if (answer == RXSHV_NOAVL)
+            continue;
+        for (std::size_t i = 0; i < n; ++i)
+            Answer(*callers[i], requests[i]);
+    }
     return static_cast<std::int16_t>(rc);
 }

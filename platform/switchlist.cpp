@@ -46,14 +46,10 @@ constexpr std::uint32_t kNoLimit = UINT32_MAX;
 bool ParsePid(const char *name, std::uint32_t &pid) {
     if (name[0] < '1' || name[0] > '9')
         return false;
+    const std::string_view text(name);
     std::uint64_t value = 0;
-    for (const char *p = name; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (value > UINT32_MAX)
-            return false;
-    }
+    if (ParseDecimal(text, value) != text.size() || value > UINT32_MAX)
+        return false;
     pid = static_cast<std::uint32_t>(value);
     return true;
 }
@@ -129,16 +125,25 @@ Character FirstCharacter(std::string_view text, bool haveUtf8) {
     return {n, std::iswprint(static_cast<wint_t>(wide)) != 0 && !IsFormatCharacter(wide)};
 }
 
+// Plain ASCII, most command lines, needs no locale (nor its loading):
+// every byte is a character of one byte, shown or '?'.
+long RenderAsciiTitle(std::string_view line, char *title, std::size_t room) {
+    const std::size_t length = std::min(line.size(), room);
+    for (std::size_t i = 0; i < length; ++i)
+        title[i] = line[i] >= 0x20 && line[i] < 0x7F ? line[i] : '?';
+    return static_cast<long>(length);
+}
+
 // Renders the joined command line into title, at most `room` bytes and
 // never part of a character; returns the length, or -1 when memory for
 // the UTF-8 locale ran out. Where the locale is missing altogether (a
 // bare chroot), every byte above ASCII is shown as '?'.
 long RenderTitle(std::string_view line, char *title, std::size_t room) {
-    // Plain ASCII, most command lines, needs no locale (nor its loading).
-    const bool ascii = std::all_of(line.begin(), line.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const locale_t utf8 = ascii ? static_cast<locale_t>(0) : Utf8Locale();
-    if (!ascii && utf8 == static_cast<locale_t>(0) && errno == ENOMEM)
+    if (std::all_of(line.begin(), line.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return RenderAsciiTitle(line, title, room);
+    const locale_t utf8 = Utf8Locale();
+    if (utf8 == static_cast<locale_t>(0) && errno == ENOMEM)
         return -1;
     const bool haveUtf8 = utf8 != static_cast<locale_t>(0);
     const locale_t previous = haveUtf8 ? uselocale(utf8) : static_cast<locale_t>(0);
@@ -162,12 +167,15 @@ long RenderTitle(std::string_view line, char *title, std::size_t room) {
 
 enum class Title { Shown, LeftOut, Failed };
 
-// "/proc/PID" and a leaf ("/cmdline", "/stat").
-constexpr std::size_t kProcPathSize = 6 + kDecimalSize + sizeof "/cmdline";
-void ProcPath(char *path, const char *pidText, const char *leaf) {
-    std::strcpy(path, "/proc/");
-    std::strcat(path, pidText);
+// "PID" and a leaf ("/cmdline", "/stat"), opened relative to the open
+// /proc: the kernel's walk of the path starts there, not at the root.
+constexpr std::size_t kProcPathSize = kDecimalSize + sizeof "/cmdline";
+int OpenProcFile(int proc, const char *pidText, const char *leaf) {
+    char path[kProcPathSize];
+    std::strcpy(path, pidText);
     std::strcat(path, leaf);
+    return plat::RetryAfterSignal(
+        [&] { return plat::Sys().openat(proc, path, O_RDONLY | O_CLOEXEC); });
 }
 
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
@@ -190,15 +198,13 @@ constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
 // their way out (their memory, and with it the command line, is gone)
 // are left out, unless other threads of the process run on. The comm may
 // hold ')' and blanks: it ends at the last ')'.
-Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
-    char path[kProcPathSize];
-    ProcPath(path, pidText, "/stat");
+Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
     // The comm is at most 64 bytes: its last ')' and the flags lie in the
     // head of the file, which the kernel hands out in one read (kernel
     // threads come this way, one in two processes on a host: a read for
     // the end of the file would cost each of them a system call more).
     char stat[512];
-    int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
+    const int fd = OpenProcFile(proc, pidText, "/stat");
     if (fd < 0)
         return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
     const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
@@ -249,13 +255,10 @@ Title ReadCommTitle(const char *pidText, char *title, std::size_t titleField) {
     return Title::Shown;
 }
 
-// The title of a process, at most titleField - 1 bytes and zero-terminated.
-Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
-    char pidText[kDecimalSize];
-    WriteDecimal(pidText, pid);
-    char path[kProcPathSize];
-    ProcPath(path, pidText, "/cmdline");
-    int fd = plat::RetryAfterSignal([&] { return plat::Sys().open(path, O_RDONLY | O_CLOEXEC); });
+// The title of a process, at most titleField - 1 bytes and zero-terminated;
+// pidText is the name of its directory.
+Title ReadTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
+    const int fd = OpenProcFile(proc, pidText, "/cmdline");
     if (fd < 0)
         return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
@@ -269,17 +272,23 @@ Title ReadTitle(std::uint32_t pid, char *title, std::size_t titleField) {
     if (n < 0)
         return HasGone(error) ? Title::LeftOut : Title::Failed;
     if (n == 0)
-        return ReadCommTitle(pidText, title, titleField);
+        return ReadCommTitle(proc, pidText, title, titleField);
     auto length = static_cast<std::size_t>(n);
     // Each argument ends with a NUL. As ps does, the NULs that end the
     // line go, and the others, and line ends, become the joining blanks.
     if (length < wanted)
         while (length > 0 && buffer[length - 1] == '\0')
             --length;
-    for (std::size_t i = 0; i < length; ++i)
+    // Every byte ORed together tells plain ASCII in the same pass.
+    unsigned bytes = 0;
+    for (std::size_t i = 0; i < length; ++i) {
         if (buffer[i] == '\0' || buffer[i] == '\n')
             buffer[i] = ' ';
-    const long shown = RenderTitle(std::string_view(buffer, length), title, titleField - 1);
+        bytes |= static_cast<unsigned char>(buffer[i]);
+    }
+    const std::string_view line(buffer, length);
+    const long shown = bytes < 0x80 ? RenderAsciiTitle(line, title, titleField - 1)
+                                    : RenderTitle(line, title, titleField - 1);
     if (shown < 0)
         return Title::Failed;
     title[shown] = '\0';
@@ -303,11 +312,15 @@ bool ProcIsOurs() {
     while (status.Next(line, length)) {
         if (std::strncmp(line, kField, sizeof kField - 1) != 0)
             continue;
-        char *end = nullptr;
-        const long first = std::strtol(line + sizeof kField - 1, &end, 10);
-        if (end == line + sizeof kField - 1 || first != static_cast<long>(::getpid()))
+        const char *end = line + sizeof kField - 1;
+        while (*end == ' ' || *end == '\t')
+            ++end;
+        std::uint64_t first = 0;
+        const std::size_t digits = ParseDecimal(end, first);
+        if (digits == 0 || first != static_cast<std::uint64_t>(::getpid()))
             return false;
         // Nothing but blanks up to the line's end: no namespace below.
+        end += digits;
         while (*end == ' ' || *end == '\t')
             ++end;
         return *end == '\0';
@@ -327,18 +340,23 @@ std::uint32_t ThreadsInTheSystem() {
     const char *slash = std::strchr(text, '/');
     if (slash == nullptr)
         return 0;
-    char *end = nullptr;
-    unsigned long long threads = std::strtoull(slash + 1, &end, 10);
-    if (end == slash + 1)
+    std::uint64_t threads = 0;
+    if (ParseDecimal(slash + 1, threads) == 0)
         return 0;
-    return static_cast<std::uint32_t>(std::min<unsigned long long>(threads, kNoLimit));
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(threads, kNoLimit));
+}
+
+// /proc, open for reading its directory and the files below it.
+int OpenProc() {
+    return plat::RetryAfterSignal(
+        [] { return plat::Sys().open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
 std::uint32_t CountQuery(std::uint32_t maxPid) {
-    DIR *dir = plat::Sys().opendir("/proc");
-    if (dir == nullptr)
+    const int proc = OpenProc();
+    if (proc < 0)
         return 0;
-    plat::Sys().closedir(dir);
+    plat::Sys().close(proc);
     if (const std::uint32_t threads = ThreadsInTheSystem(); threads > 0)
         return threads;
     return SysCountProcesses(maxPid);
@@ -358,27 +376,27 @@ template <typename Block, typename Entry>
 bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::size_t &placed) {
     if (!ProcIsOurs())
         return false;
-    DIR *dir = plat::Sys().opendir("/proc");
-    if (dir == nullptr)
+    const int proc = OpenProc();
+    if (proc < 0)
         return false;
+    plat::DirectoryReader dir(proc);
     placed = 0;
     bool ascending = true;
     std::uint32_t last = 0;
     bool failed = false;
     while (placed < room) {
-        // A directory read that fails ends the list as the end would:
-        // only errno tells them apart, and a list cut short is no list.
-        errno = 0;
-        struct dirent *found = plat::Sys().readdir(dir);
-        if (found == nullptr) {
-            failed = errno != 0;
+        // A list cut short by a directory read that failed is no list.
+        const char *name = dir.Next();
+        if (name == nullptr) {
+            failed = dir.failed();
             break;
         }
         std::uint32_t pid = 0;
-        if (!ParsePid(found->d_name, pid) || pid > maxPid)
+        if (!ParsePid(name, pid) || pid > maxPid)
             continue;
         Entry entry{};
-        const Title title = ReadTitle(pid, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+        const Title title =
+            ReadTitle(proc, name, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
         if (title == Title::Failed) {
             failed = true;
             break;
@@ -394,7 +412,7 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
         last = pid;
         ++placed;
     }
-    plat::Sys().closedir(dir);
+    plat::Sys().close(proc);
     if (failed)
         return false;
     // /proc lists pids in ascending order; sorted only where it did not,
@@ -437,15 +455,16 @@ std::uint16_t Win16QuerySwitchList(HAB, SWBLOCK16 *block, std::uint16_t cbBuf) {
 }
 
 std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
-    DIR *dir = plat::Sys().opendir("/proc");
-    if (dir == nullptr)
+    const int proc = OpenProc();
+    if (proc < 0)
         return 0;
+    plat::DirectoryReader dir(proc);
     std::uint32_t count = 0;
-    while (struct dirent *entry = plat::Sys().readdir(dir)) {
+    while (const char *name = dir.Next()) {
         std::uint32_t pid = 0;
-        if (ParsePid(entry->d_name, pid) && pid <= maxPid && count < kNoLimit)
+        if (ParsePid(name, pid) && pid <= maxPid && count < kNoLimit)
             ++count;
     }
-    plat::Sys().closedir(dir);
+    plat::Sys().close(proc);
     return count;
 }

@@ -12,6 +12,7 @@ namespace {
 
 // open(2) is variadic; the table wants a fixed signature.
 int OpenNoMode(const char *path, int flags) { return ::open(path, flags); }
+int OpenAtNoMode(int dirfd, const char *path, int flags) { return ::openat(dirfd, path, flags); }
 int FcntlNoArg(int fd, int cmd) { return ::fcntl(fd, cmd); }
 int GetRlimit(int resource, struct rlimit *limit) {
     return ::getrlimit(static_cast<__rlimit_resource>(resource), limit);
@@ -47,7 +48,8 @@ constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
     .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
-    .open = OpenNoMode, .fcntl = FcntlNoArg, .read = ::read, .write = ::write, .close = ::close,
+    .open = OpenNoMode, .openat = OpenAtNoMode, .getdents64 = ::getdents64,
+    .fcntl = FcntlNoArg, .read = ::read, .write = ::write, .close = ::close,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
     .getenv = ::getenv,
     .dlopen = ::dlopen, .dlerror = ::dlerror,

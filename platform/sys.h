@@ -30,6 +30,11 @@ struct SysCalls {
     struct dirent *(*readdir)(DIR *dir);
     int (*closedir)(DIR *dir);
     int (*open)(const char *path, int flags);
+    // openat(2), a path relative to an open directory.
+    int (*openat)(int dirfd, const char *path, int flags);
+    // getdents64(2): the next entries of an open directory, as the kernel
+    // lays them out (struct dirent64); 0 at the end.
+    ssize_t (*getdents64)(int fd, void *buffer, std::size_t size);
     // fcntl(2) with a command that takes no argument (F_GETFD).
     int (*fcntl)(int fd, int cmd);
     ssize_t (*read)(int fd, void *buffer, std::size_t count);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace fake {
 
@@ -215,13 +216,19 @@ int SysPrintStream(FILE *stream, const char *format, ...) {
 
 // ---- The variable pool -----------------------------------------------------
 
-static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
+// One request of a chain; its flags, in shvret and returned.
+static APIRET PoolBlock(PSHVBLOCK block, bool convention16) {
     ++fake::S().poolRequests;
-    if (fake::S().poolUnavailable)
-        return RXSHV_NOAVL;  // and the block untouched
     if (block->shvcode == RXSHV_SYSET) {
-        if (fake::S().poolAnswersBefore >= 0 && fake::S().poolRequests > fake::S().poolAnswersBefore)
+        const bool refused = (fake::S().poolAnswersBefore >= 0 &&
+                              fake::S().poolRequests > fake::S().poolAnswersBefore) ||
+                             (!fake::S().poolRefuses.empty() &&
+                              std::string_view(block->shvname.strptr, block->shvname.strlength) ==
+                                  fake::S().poolRefuses);
+        if (refused) {
+            block->shvret = RXSHV_BADN;
             return RXSHV_BADN;
+        }
         fake::S().poolSets.push_back(
             {std::string(block->shvname.strptr, block->shvname.strlength),
              std::string(block->shvvalue.strptr, block->shvvalue.strlength)});
@@ -255,6 +262,20 @@ static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
         block->shvvalue.strlength = valueLen;
     }
     return block->shvret;
+}
+
+// As the interpreters do: every request of the chain, whatever the answer
+// to one, the flags of all of them returned together.
+static APIRET PoolRequest(PSHVBLOCK block, bool convention16) {
+    ++fake::S().poolCalls;
+    if (fake::S().poolUnavailable) {
+        ++fake::S().poolRequests;
+        return RXSHV_NOAVL;  // and the block untouched
+    }
+    APIRET rc = 0;
+    for (PSHVBLOCK b = block; b != nullptr; b = b->shvnext)
+        rc |= PoolBlock(b, convention16);
+    return rc;
 }
 
 std::int16_t RXVAR(PSHVBLOCK block) {

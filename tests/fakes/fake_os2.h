@@ -56,7 +56,9 @@ struct State {
     bool poolNeverEnds = false;            // endless variables, no last flag
     bool poolUnavailable = false;          // no macro running: RXSHV_NOAVL
     int poolAnswersBefore = -1;            // then RXSHV_BADN to every set; -1: none refused
-    int poolRequests = 0;
+    std::string poolRefuses;               // RXSHV_BADN to the set of this name only
+    int poolRequests = 0;                  // request blocks
+    int poolCalls = 0;                     // calls, each with a chain of blocks
 
     bool noResultMemory = false;           // RexxResultMemory gives null
     // DosWrite writes for real, but only this many bytes in all before it

@@ -88,9 +88,12 @@ TEST_F(Faults, KillAProcessThatHasJustExited) {
 }
 
 TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
-    plat::Sys().opendir = [](const char *) -> DIR * {
-        errno = EACCES;
-        return nullptr;
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::string(path) == "/proc") {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
     };
     Captured errors(stderr);
     EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
@@ -101,12 +104,12 @@ TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
 pid_t gGone = 0;
 TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
     gGone = getppid();
-    plat::Sys().open = [](const char *path, int flags) {
-        if (std::string(path) == "/proc/" + std::to_string(gGone) + "/cmdline") {
+    plat::Sys().openat = [](int dir, const char *path, int flags) {
+        if (std::string(path) == std::to_string(gGone) + "/cmdline") {
             errno = ENOENT;
             return -1;
         }
-        return ::open(path, flags);
+        return ::openat(dir, path, flags);
     };
     EntryResult r = Invoke(RXTASKLIST, {});
     ASSERT_FALSE(recorder::sets.empty());
@@ -125,12 +128,12 @@ TEST_F(Faults, AnEntryThatCannotBeReadFailsTheWholeList) {
     // Process 1, the first the scan reaches: on a busy machine the 16-bit
     // list is full (780 entries) before it reaches the test's parent.
     gGone = 1;
-    plat::Sys().open = [](const char *path, int flags) {
-        if (std::string(path) == "/proc/" + std::to_string(gGone) + "/cmdline") {
+    plat::Sys().openat = [](int dir, const char *path, int flags) {
+        if (std::string(path) == std::to_string(gGone) + "/cmdline") {
             errno = gErrno;
             return -1;
         }
-        return ::open(path, flags);
+        return ::openat(dir, path, flags);
     };
     for (int error : {EMFILE, ENFILE, EACCES, ENOMEM, EIO}) {
         gErrno = error;

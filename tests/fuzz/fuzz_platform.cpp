@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "dirents.h"
 #include "fuzz_input.h"
 #include "os2_services.h"
 #include "swblock.h"
@@ -34,28 +35,36 @@ struct Script {
     std::size_t at = 0;
     const std::string *open = nullptr;
     bool listed = false;
-    struct dirent entry {};
 } gScript;
 
-DIR *OpenProc(const char *) {
-    gScript.listed = false;
-    return reinterpret_cast<DIR *>(&gScript);
-}
-struct dirent *ReadProc(DIR *) {
-    if (gScript.listed)
-        return nullptr;
+constexpr int kProcFd = 8;
+ssize_t ReadProc(int, void *buffer, std::size_t size) {
+    std::size_t used = 0;
+    if (!gScript.listed)
+        AppendDirent(buffer, size, used, "4242");
     gScript.listed = true;
-    std::strcpy(gScript.entry.d_name, "4242");
-    return &gScript.entry;
+    return static_cast<ssize_t>(used);
 }
-int CloseProc(DIR *) { return 0; }
+
+int OpenScriptedAt(int dir, const char *path, int) {
+    if (dir != kProcFd)
+        return -1;
+    if (std::strcmp(path, "4242/cmdline") == 0)
+        gScript.open = &gScript.cmdline;
+    else if (std::strcmp(path, "4242/stat") == 0)
+        gScript.open = &gScript.stat;
+    else
+        return -1;
+    gScript.at = 0;
+    return 7;
+}
 
 int OpenScripted(const char *path, int) {
-    if (std::strcmp(path, "/proc/4242/cmdline") == 0)
-        gScript.open = &gScript.cmdline;
-    else if (std::strcmp(path, "/proc/4242/stat") == 0)
-        gScript.open = &gScript.stat;
-    else if (std::strcmp(path, "/proc/self/status") == 0)
+    if (std::strcmp(path, "/proc") == 0) {
+        gScript.listed = false;
+        return kProcFd;
+    }
+    if (std::strcmp(path, "/proc/self/status") == 0)
         gScript.open = &gScript.status;
     else if (std::strcmp(path, "/proc/self/mountinfo") == 0)
         gScript.open = &gScript.mountinfo;
@@ -148,9 +157,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // The titles are checked as UTF-8, whatever locale they were made in.
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
         std::abort();
-    plat::Sys().opendir = OpenProc;
-    plat::Sys().readdir = ReadProc;
-    plat::Sys().closedir = CloseProc;
+    plat::Sys().getdents64 = ReadProc;
+    plat::Sys().openat = OpenScriptedAt;
     plat::Sys().open = OpenScripted;
     plat::Sys().read = ReadScripted;
     plat::Sys().close = CloseScripted;

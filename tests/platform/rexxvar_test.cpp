@@ -66,4 +66,47 @@ TEST_F(Rxvar, SetPassesThrough) {
     EXPECT_EQ(recorder::sets[0].second, "title");
 }
 
+// A chain goes to Regina in a few calls, not one a block, and is answered
+// block by block, in order, each in the 16-bit convention; with no pool,
+// none is answered.
+TEST_F(Rxvar, AChainIsAnsweredInOrderInFewCalls) {
+    for (const bool unavailable : {false, true}) {
+        recorder::Reset({{"COUNTER", "12345"}});
+        recorder::unavailable = unavailable;
+        char first[] = "A", last[] = "B", value[] = "1";
+        char name[32], fetched[3];
+        constexpr int kSets = 100;  // more than one batch of copies
+        SHVBLOCK b[kSets + 1]{};
+        for (int i = 0; i <= kSets; ++i) {
+            b[i].shvcode = RXSHV_SYSET;
+            MAKERXSTRING(b[i].shvname, i < kSets / 2 ? first : last, 1);
+            MAKERXSTRING(b[i].shvvalue, value, 1);
+            b[i].shvvaluelen = 1;
+            if (i > 0)
+                b[i - 1].shvnext = &b[i];
+        }
+        b[kSets / 2].shvcode = RXSHV_NEXTV;
+        MAKERXSTRING(b[kSets / 2].shvname, name, sizeof name);
+        MAKERXSTRING(b[kSets / 2].shvvalue, fetched, sizeof fetched);
+        const std::int16_t rc = RXVAR(&b[0]);
+        SCOPED_TRACE(unavailable ? "no pool" : "a pool");
+        EXPECT_LT(recorder::calls, kSets / 10);
+        if (unavailable) {
+            EXPECT_EQ(rc, RXSHV_NOAVL);
+            EXPECT_EQ(b[kSets / 2].shvnamelen, 0u);
+            continue;
+        }
+        EXPECT_EQ(rc, RXSHV_TRUNC);
+        ASSERT_EQ(recorder::sets.size(), std::size_t{kSets});
+        EXPECT_EQ(recorder::sets.front().first, "A");
+        EXPECT_EQ(recorder::sets.back().first, "B");
+        EXPECT_EQ(recorder::sets[kSets / 2 - 1].first, "A");
+        EXPECT_EQ(recorder::sets[kSets / 2].first, "B");
+        EXPECT_EQ(std::string(name, b[kSets / 2].shvnamelen), "COUNTER");
+        EXPECT_EQ(b[kSets / 2].shvvaluelen, 3u);
+        EXPECT_EQ(b[kSets / 2].shvret, RXSHV_TRUNC);
+        EXPECT_EQ(b[kSets / 2].shvnext, &b[kSets / 2 + 1]) << "the caller's chain is kept";
+    }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dirents.h"
 #include "empty_args.h"
 #include "emulation.h"
 #include "os2_services.h"
@@ -234,9 +235,12 @@ TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
 }
 
 TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
-    plat::Sys().opendir = [](const char *) -> DIR * {
-        errno = EACCES;
-        return nullptr;
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::strcmp(path, "/proc") == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
     };
     EXPECT_EQ(WinQuerySwitchList(0, nullptr, 0), 0u);
     EXPECT_EQ(Win16QuerySwitchList(0, nullptr, 0), 0u);
@@ -247,13 +251,13 @@ TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
 pid_t gVanishing = 0;
 TEST_F(SwitchList, AProcessThatVanishesMidScanIsSkipped) {
     gVanishing = children_[1].pid;
-    plat::Sys().open = [](const char *path, int flags) {
-        std::string gone = "/proc/" + std::to_string(gVanishing) + "/cmdline";
+    plat::Sys().openat = [](int dir, const char *path, int flags) {
+        std::string gone = std::to_string(gVanishing) + "/cmdline";
         if (gone == path) {
             errno = ENOENT;
             return -1;
         }
-        return ::open(path, flags);
+        return ::openat(dir, path, flags);
     };
     auto entries = Query<SWBLOCK, SWENTRY>(Query32);
     EXPECT_EQ(Find(entries, children_[1].pid), nullptr);
@@ -390,36 +394,45 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
 
 // A scripted /proc: the first listing (the count query) holds the
 // long-lived pids; every later one has new processes with lower pids in
-// front of them, as after a pid wrap-around.
+// front of them, as after a pid wrap-around. Each read of the directory
+// hands out a few entries, so that a listing takes many reads.
 struct ScriptedProc {
     std::vector<std::uint32_t> longLived{300, 400, 500};
     std::uint32_t newcomers = 40;
     std::size_t failAfter = SIZE_MAX;  // entries a listing hands out before EIO
+    bool cutShort = false;             // a read's last entry runs past its end
     int listings = 0;
     std::vector<std::uint32_t> listing;
     std::size_t next = 0;
-    struct dirent entry {};
 } gProc;
-DIR *OpenScriptedProc(const char *) {
+// The first opening of /proc is the count query's, which reads nothing.
+int OpenScriptedProc() {
     gProc.listing.clear();
     if (gProc.listings++ > 0)
         for (std::uint32_t pid = 1; pid <= gProc.newcomers; ++pid)
             gProc.listing.push_back(pid);
     gProc.listing.insert(gProc.listing.end(), gProc.longLived.begin(), gProc.longLived.end());
     gProc.next = 0;
-    return reinterpret_cast<DIR *>(&gProc);
+    return ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
-struct dirent *ReadScriptedProc(DIR *) {
+ssize_t ReadScriptedProc(int, void *buffer, std::size_t size) {
+    constexpr int kEntriesARead = 3;
     if (gProc.next == gProc.failAfter) {
         errno = EIO;
-        return nullptr;
+        return -1;
     }
-    if (gProc.next == gProc.listing.size())
-        return nullptr;
-    std::snprintf(gProc.entry.d_name, sizeof gProc.entry.d_name, "%u", gProc.listing[gProc.next++]);
-    return &gProc.entry;
+    std::size_t used = 0;
+    for (int i = 0; i < kEntriesARead && gProc.next < gProc.listing.size() &&
+                    gProc.next != gProc.failAfter;
+         ++i) {
+        if (!AppendDirent(buffer, size, used, std::to_string(gProc.listing[gProc.next]).c_str()))
+            break;
+        ++gProc.next;
+    }
+    if (gProc.cutShort && used > 0)
+        --used;
+    return static_cast<ssize_t>(used);
 }
-int CloseScriptedProc(DIR *) { return 0; }
 // A descriptor that reads text, from a pipe.
 int Serving(const std::string &text) {
     int ends[2];
@@ -435,12 +448,13 @@ int Serving(const std::string &text) {
 // where a test gives a pid an empty one and a stat of its own.
 std::uint32_t gNoCmdline = 0;
 std::string gStat;
-int OpenScriptedCmdline(const char *path, int flags) {
-    if (std::strcmp(path, "/proc/self/status") == 0)
-        return ::open(path, flags);
+int OpenScripted(const char *path, int flags) {
+    return std::strcmp(path, "/proc") == 0 ? OpenScriptedProc() : ::open(path, flags);
+}
+int OpenScriptedCmdline(int, const char *path, int) {
     unsigned pid = 0;
     char leaf[16] = {};
-    if (std::sscanf(path, "/proc/%u/%15s", &pid, leaf) != 2)
+    if (std::sscanf(path, "%u/%15s", &pid, leaf) != 2)
         return -1;
     if (pid == gNoCmdline)
         return Serving(std::strcmp(leaf, "stat") == 0 ? gStat : "");
@@ -450,10 +464,9 @@ int OpenScriptedCmdline(const char *path, int flags) {
 }
 
 void ScriptTheProcDirectory() {
-    plat::Sys().opendir = OpenScriptedProc;
-    plat::Sys().readdir = ReadScriptedProc;
-    plat::Sys().closedir = CloseScriptedProc;
-    plat::Sys().open = OpenScriptedCmdline;
+    plat::Sys().open = OpenScripted;
+    plat::Sys().getdents64 = ReadScriptedProc;
+    plat::Sys().openat = OpenScriptedCmdline;
 }
 
 template <typename Block>
@@ -522,6 +535,10 @@ TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
         gProc = ScriptedProc{};
         gProc.failAfter = 2;
         EXPECT_TRUE(read().empty());
+        // Nor is a read whose last entry is cut short taken as far as it goes.
+        gProc = ScriptedProc{};
+        gProc.cutShort = true;
+        EXPECT_TRUE(read().empty());
     }
     plat::ResetSys();
 }
@@ -580,16 +597,16 @@ int gOpenErrno = 0, gReadErrno = 0;
 const char *gFailingLeaf = "/cmdline";
 std::set<int> gFailingReads;
 TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
-    plat::Sys().open = [](const char *path, int flags) {
+    plat::Sys().openat = [](int dir, const char *path, int flags) {
         const std::string p = path;
         const std::string leaf = gFailingLeaf;
-        const bool failing = p.rfind("/proc/self/", 0) != 0 && p.size() > leaf.size() &&
+        const bool failing = p.size() > leaf.size() &&
                              p.compare(p.size() - leaf.size(), leaf.size(), leaf) == 0;
         if (failing && gOpenErrno != 0) {
             errno = gOpenErrno;
             return -1;
         }
-        const int fd = ::open(path, flags);
+        const int fd = ::openat(dir, path, flags);
         if (failing && gReadErrno != 0 && fd >= 0)
             gFailingReads.insert(fd);
         return fd;

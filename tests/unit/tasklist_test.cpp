@@ -1,5 +1,7 @@
 // RXTASKLIST against the fake switch list and pool: the set requests, in
 // order, and the answers to empty, shrinking, huge and failed lists.
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "captured.h"
@@ -135,6 +137,25 @@ TEST(TaskList, ASetRefusedLaterIsPassedOver) {
     EXPECT_EQ(r.text, "3");
     ExpectSets({{"ENTRY.0", "3"}, {"ENTRY.1", list[0].title}});
     EXPECT_EQ(fake::S().poolRequests, 9);
+}
+
+TEST(TaskList, ASetRefusedAmongOthersIsPassedOver) {
+    // Wherever it falls among the others sent with it, and in whichever
+    // call to the pool, every other variable is set and the count stands.
+    const auto list = MakeList(150);
+    for (const char *refused : {"ENTRY.2", "PID.100", "ENTRY.150", "PID.0"}) {
+        fake::Reset();
+        fake::S().switchLists = {list};
+        fake::S().poolRefuses = refused;
+        Captured errors(stderr);
+        EntryResult r = Invoke(RXTASKLIST, {});
+        EXPECT_EQ(errors.Text(), "") << refused;
+        EXPECT_EQ(r.text, "150") << refused;
+        auto expected = ExpectedSets(list);
+        std::erase_if(expected, [&](const fake::PoolSet &set) { return set.name == refused; });
+        ExpectSets(expected);
+        EXPECT_EQ(fake::S().poolRequests, 2 * 150 + 3) << refused;
+    }
 }
 
 TEST(TaskList, UnavailableBlockSetsNothing) {
