@@ -18,6 +18,12 @@ if prefix then title = left(title, length(title) - 1)
 me = WRENTEST()
 ended = 0
 n = RXTASKLIST()
+/* This macro is always in the list: none is a list that could not be
+   read (RXTASKLIST has said why), not a title that no process has. */
+if n = 0 then do
+  say 'the task list could not be read: nothing ended'
+  exit 1
+end
 do i = 1 to n
   if pid.i = me then iterate
   if prefix then hit = left(entry.i, length(title)) == title

@@ -51,7 +51,13 @@ done
 
 if [ "$lib" = wren32 ]; then
     run_rexx "$work/out" "$work/err" "$SRC/../../examples/end_by_title.rexx" "sleep $tag"
-    echo "no process titled sleep $tag" >"$work/expected"
+    status=$?
+    # pilot16 answers the interpreter's start, not the macro's exit.
+    case $runner in
+        pilot16*) ;;
+        *) [ "$status" = 1 ] || fail "end_by_title with the list refused: exit $status" ;;
+    esac
+    echo "the task list could not be read: nothing ended" >"$work/expected"
     expect_output "end_by_title in a namespace with its parent's /proc" "$work/out" "$work/expected"
     printf 'Error in getting switchlist\n' >"$work/expected"
     expect_output "end_by_title's message" "$work/err" "$work/expected"
