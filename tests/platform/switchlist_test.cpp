@@ -701,22 +701,28 @@ TEST(SwitchListTitle, AnEmptiedCommandLineIsShownAsPsShowsIt) {
         if (pid == 0) {
             prctl(PR_SET_NAME, name, 0, 0, 0);
             const char ok = EmptyOwnArguments() ? 'y' : 'n';
-            if (write(ready[1], &ok, 1) != 1)
+            if (write(ready[1], &ok, 1) != 1 || ok != 'y')
                 _exit(1);
             for (;;)
                 pause();
         }
         close(ready[1]);
         char ok = 0;
-        ASSERT_EQ(read(ready[0], &ok, 1), 1);
+        const bool told = read(ready[0], &ok, 1) == 1;
         close(ready[0]);
-        ASSERT_EQ(ok, 'y') << "the kernel refused PR_SET_MM_MAP";
-        const std::string shown = PsArgs(pid);
-        ASSERT_EQ(shown.front(), '[') << shown;
-        auto wide = Query<SWBLOCK, SWENTRY>(Query32);
-        EXPECT_EQ(TitleOf(wide, pid), CutToField(shown, 63)) << name;
+        std::string shown, listed;
+        if (told && ok == 'y') {
+            shown = PsArgs(pid);
+            listed = TitleOf(Query<SWBLOCK, SWENTRY>(Query32), pid);
+        }
+        // Ended before any check, so that a failed one leaves no child
+        // behind (it would hold the test's output open).
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        ASSERT_TRUE(told && ok == 'y') << "the kernel refused PR_SET_MM_MAP";
+        ASSERT_FALSE(shown.empty());
+        ASSERT_EQ(shown.front(), '[') << shown;
+        EXPECT_EQ(listed, CutToField(shown, 63)) << name;
     }
     // Kernel threads, where this /proc shows them (not in a pid namespace
     // of its own): kthreadd and its children.
