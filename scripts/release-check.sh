@@ -5,7 +5,7 @@
 #   1. in one root, a clean checkout of HEAD with ../shared beside it: the
 #      README's two commands exactly as written there, the demo and then
 #      the tests (lintian installed first, and ooRexx built by
-#      scripts/bootstrap.sh oorexx where OOREXX=yes, the default on amd64,
+#      scripts/bootstrap.sh oorexx where OOREXX=yes, the default but on arm64
 #      so that no test skips for want of them); then the package built by
 #      packaging/make-deb.sh, and lintian --pedantic over it and over the
 #      source package;
@@ -28,7 +28,7 @@ arch=${2:-$machine}
 top=$(cd "$(dirname "$0")/.." && pwd)
 shared=$top/../shared
 roots=${ROOTS:-/tmp/wren-roots/$release-$arch}
-oorexx=${OOREXX:-$([ "$arch" = amd64 ] && echo yes || echo no)}
+oorexx=${OOREXX:-$([ "$arch" = arm64 ] && echo no || echo yes)}
 [ -d "$shared" ] || { echo "release-check.sh: no $shared beside the checkout" >&2; exit 2; }
 [ ! -e "$roots" ] || { echo "release-check.sh: $roots is there already" >&2; exit 2; }
 # i386 programs run on an amd64 kernel as they are; others only emulated.
