@@ -5,7 +5,7 @@
 #   1. in one root, a clean checkout of HEAD with ../shared beside it: the
 #      README's two commands exactly as written there, the demo and then
 #      the tests (lintian installed first, and ooRexx built by
-#      scripts/bootstrap.sh oorexx where OOREXX=yes, the default but on arm64
+#      scripts/bootstrap.sh oorexx where OOREXX=yes, the default except on arm64,
 #      so that no test skips for want of them); then the package built by
 #      packaging/make-deb.sh, and lintian --pedantic over it and over the
 #      source package;
