@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "ascii.h"
+#include "decimal.h"
 #include "files.h"
 #include "fsqbuffer.h"
 #include "list.h"
@@ -109,25 +110,13 @@ bool NextField(char *&scan, char *end, std::string_view &field) {
     return true;
 }
 
-bool ParseUnsigned(std::string_view text, std::uint64_t &value) {
-    if (text.empty())
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
-}
-
 bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
     const std::size_t colon = text.find(':');
     std::uint64_t a = 0, b = 0;
     if (colon == std::string_view::npos ||
-        !ParseUnsigned(std::string_view(text.data(), colon), a) ||
-        !ParseUnsigned(std::string_view(text.data() + colon + 1, text.size() - colon - 1), b) ||
-        a > UINT_MAX || b > UINT_MAX)
+        !ParseWholeDecimal(std::string_view(text.data(), colon), a, UINT_MAX) ||
+        !ParseWholeDecimal(std::string_view(text.data() + colon + 1, text.size() - colon - 1), b,
+                           UINT_MAX))
         return false;
     major = static_cast<unsigned>(a);
     minor = static_cast<unsigned>(b);
@@ -149,7 +138,7 @@ bool ParseMountLine(char *line, std::size_t length, MountLine &mount) {
     const std::size_t typeLength = std::strcspn(type, " ");
     if (typeLength == 0)
         return false;
-    if (!ParseUnsigned(fields[0], mount.id) || !ParseDevice(fields[2], mount.major, mount.minor))
+    if (!ParseWholeDecimal(fields[0], mount.id) || !ParseDevice(fields[2], mount.major, mount.minor))
         return false;
     char *point = const_cast<char *>(fields[4].data());
     mount.mountPoint = std::string_view(point, UnescapeInPlace(point, fields[4].size()));

@@ -43,12 +43,10 @@ namespace {
 
 constexpr std::uint32_t kNoLimit = UINT32_MAX;
 
+// A pid's directory: a number without leading zeros, of 32 bits.
 bool ParsePid(const char *name, std::uint32_t &pid) {
-    if (name[0] < '1' || name[0] > '9')
-        return false;
-    const std::string_view text(name);
     std::uint64_t value = 0;
-    if (ParseDecimal(text, value) != text.size() || value > UINT32_MAX)
+    if (name[0] == '0' || !ParseWholeDecimal(name, value, UINT32_MAX))
         return false;
     pid = static_cast<std::uint32_t>(value);
     return true;
