@@ -100,16 +100,6 @@ struct MountLine {
     std::string_view fsType;
 };
 
-// Splits off the text up to the next blank; false when there is none.
-bool NextField(char *&scan, char *end, std::string_view &field) {
-    char *blank = static_cast<char *>(std::memchr(scan, ' ', static_cast<std::size_t>(end - scan)));
-    if (blank == nullptr)
-        return false;
-    field = std::string_view(scan, static_cast<std::size_t>(blank - scan));
-    scan = blank + 1;
-    return true;
-}
-
 bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
     const std::size_t colon = text.find(':');
     std::uint64_t a = 0, b = 0;
@@ -124,17 +114,15 @@ bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
 }
 
 bool ParseMountLine(char *line, std::size_t length, MountLine &mount) {
-    char *scan = line, *end = line + length;
+    std::string_view rest(line, length);
     std::string_view fields[5];
     for (auto &field : fields)
-        if (!NextField(scan, end, field))
-            return false;
+        field = TakeItem(rest, ' ');
     // OPTIONS is never empty, so the separator always follows a blank.
-    const std::string_view rest(scan, static_cast<std::size_t>(end - scan));
     const std::size_t sep = rest.find(" - ");
     if (sep == std::string_view::npos)
         return false;
-    char *type = scan + sep + 3;
+    char *type = const_cast<char *>(rest.data()) + sep + 3;
     const std::size_t typeLength = std::strcspn(type, " ");
     if (typeLength == 0)
         return false;
