@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "heap.h"
+
 namespace plat {
 
 // Reads up to `count` bytes, going on after short reads; stops at the end
@@ -60,7 +62,7 @@ public:
 private:
     bool Fill();
     int fd_ = -1;
-    char *buffer_ = nullptr;
+    HeapText buffer_;
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;  // the unread bytes: [start_, end_)
     std::size_t end_ = 0;
