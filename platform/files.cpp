@@ -11,19 +11,6 @@
 
 namespace plat {
 
-ssize_t ReadUpTo(int fd, char *buffer, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = RetryAfterSignal([&] { return Sys().read(fd, buffer + got, count - got); });
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count) {
     return RetryAfterSignal([&] { return Sys().read(fd, buffer, count); });
 }

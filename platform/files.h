@@ -10,10 +10,6 @@
 
 namespace plat {
 
-// Reads up to `count` bytes, going on after short reads; stops at the end
-// of the file. The bytes read, or -1 when a read failed.
-ssize_t ReadUpTo(int fd, char *buffer, std::size_t count);
-
 // One read of up to `count` bytes. For the files of /proc that hand out
 // all they hold, up to count, in one read: a short read is their end.
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count);

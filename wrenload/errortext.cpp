@@ -55,14 +55,14 @@ constexpr bool EachNumberOnce() {
 }
 static_assert(EachNumberOnce());
 
-}  // namespace
-
 const char *ErrorText(std::uint32_t number) {
     for (const Entry &entry : kTexts)
         if (entry.number == number)
             return entry.text;
     return nullptr;
 }
+
+}  // namespace
 
 const char *ErrorTextOf(std::string_view arg) {
     std::size_t begin = 0, end = arg.size();
