@@ -38,6 +38,7 @@
 #include "swblock.h"
 #include "sys.h"
 #include "sys_services.h"
+#include "text.h"
 
 namespace {
 
@@ -167,11 +168,11 @@ enum class Title { Shown, LeftOut, Failed };
 
 // "PID" and a leaf ("/cmdline", "/stat"), opened relative to the open
 // /proc: the kernel's walk of the path starts there, not at the root.
+// The only paths of /proc made from a pid: the others are fixed texts.
 constexpr std::size_t kProcPathSize = kDecimalSize + sizeof "/cmdline";
-int OpenProcFile(int proc, const char *pidText, const char *leaf) {
+int OpenProcFile(int proc, const char *pidText, std::string_view leaf) {
     char path[kProcPathSize];
-    std::strcpy(path, pidText);
-    std::strcat(path, leaf);
+    PutTerminated(path + PutTerminated(path, pidText), leaf);
     return plat::RetryAfterSignal(
         [&] { return plat::Sys().openat(proc, path, O_RDONLY | O_CLOEXEC); });
 }
