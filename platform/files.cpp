@@ -11,19 +11,6 @@
 
 namespace plat {
 
-ssize_t ReadUpTo(int fd, char *buffer, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = RetryAfterSignal([&] { return Sys().read(fd, buffer + got, count - got); });
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 ssize_t ReadOnce(int fd, char *buffer, std::size_t count) {
     return RetryAfterSignal([&] { return Sys().read(fd, buffer, count); });
 }
@@ -80,7 +67,6 @@ LineReader::LineReader(const char *path) {
 LineReader::~LineReader() {
     if (fd_ >= 0)
         Sys().close(fd_);
-    SysFree(buffer_);
 }
 
 // Moves the unread bytes to the front and reads more behind them, growing
@@ -88,22 +74,21 @@ LineReader::~LineReader() {
 bool LineReader::Fill() {
     constexpr std::size_t kFirstSize = 8192;
     if (start_ > 0) {
-        std::memmove(buffer_, buffer_ + start_, end_ - start_);
+        char *const buffer = buffer_.get();
+        std::memmove(buffer, buffer + start_, end_ - start_);
         end_ -= start_;
         start_ = 0;
     }
     // One byte stays free for the zero that ends a line.
     if (capacity_ == 0 || end_ + 1 >= capacity_) {
         const std::size_t grown = capacity_ == 0 ? kFirstSize : 2 * capacity_;
-        auto *bigger = static_cast<char *>(SysRealloc(buffer_, grown));
-        if (bigger == nullptr) {
+        if (!Reallocate<SysRealloc>(buffer_, grown)) {
             failed_ = true;
             return false;
         }
-        buffer_ = bigger;
         capacity_ = grown;
     }
-    ssize_t n = ReadOnce(fd_, buffer_ + end_, capacity_ - 1 - end_);
+    ssize_t n = ReadOnce(fd_, buffer_.get() + end_, capacity_ - 1 - end_);
     if (n < 0) {
         failed_ = true;
         return false;
@@ -118,19 +103,20 @@ bool LineReader::Next(char *&line, std::size_t &length) {
     if (fd_ < 0 || failed_)
         return false;
     for (;;) {
-        char *first = buffer_ + start_;
+        char *const buffer = buffer_.get();
+        char *first = buffer + start_;
         auto *eol = static_cast<char *>(
             end_ > start_ ? std::memchr(first, '\n', end_ - start_) : nullptr);
         if (eol == nullptr && atEnd_) {
             if (end_ == start_)
                 return false;
-            eol = buffer_ + end_;  // a last line without its line end
+            eol = buffer + end_;  // a last line without its line end
         }
         if (eol != nullptr) {
             *eol = '\0';
             line = first;
             length = static_cast<std::size_t>(eol - first);
-            start_ = std::min(static_cast<std::size_t>(eol - buffer_) + 1, end_);
+            start_ = std::min(static_cast<std::size_t>(eol - buffer) + 1, end_);
             return true;
         }
         if (!Fill())

@@ -6,11 +6,9 @@
 
 #include <cstddef>
 
-namespace plat {
+#include "heap.h"
 
-// Reads up to `count` bytes, going on after short reads; stops at the end
-// of the file. The bytes read, or -1 when a read failed.
-ssize_t ReadUpTo(int fd, char *buffer, std::size_t count);
+namespace plat {
 
 // One read of up to `count` bytes. For the files of /proc that hand out
 // all they hold, up to count, in one read: a short read is their end.
@@ -60,7 +58,7 @@ public:
 private:
     bool Fill();
     int fd_ = -1;
-    char *buffer_ = nullptr;
+    HeapText buffer_;
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;  // the unread bytes: [start_, end_)
     std::size_t end_ = 0;

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "ascii.h"
+#include "decimal.h"
 #include "files.h"
 #include "fsqbuffer.h"
 #include "list.h"
@@ -99,35 +100,13 @@ struct MountLine {
     std::string_view fsType;
 };
 
-// Splits off the text up to the next blank; false when there is none.
-bool NextField(char *&scan, char *end, std::string_view &field) {
-    char *blank = static_cast<char *>(std::memchr(scan, ' ', static_cast<std::size_t>(end - scan)));
-    if (blank == nullptr)
-        return false;
-    field = std::string_view(scan, static_cast<std::size_t>(blank - scan));
-    scan = blank + 1;
-    return true;
-}
-
-bool ParseUnsigned(std::string_view text, std::uint64_t &value) {
-    if (text.empty())
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
-}
-
 bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
     const std::size_t colon = text.find(':');
     std::uint64_t a = 0, b = 0;
     if (colon == std::string_view::npos ||
-        !ParseUnsigned(std::string_view(text.data(), colon), a) ||
-        !ParseUnsigned(std::string_view(text.data() + colon + 1, text.size() - colon - 1), b) ||
-        a > UINT_MAX || b > UINT_MAX)
+        !ParseWholeDecimal(std::string_view(text.data(), colon), a, UINT_MAX) ||
+        !ParseWholeDecimal(std::string_view(text.data() + colon + 1, text.size() - colon - 1), b,
+                           UINT_MAX))
         return false;
     major = static_cast<unsigned>(a);
     minor = static_cast<unsigned>(b);
@@ -135,21 +114,19 @@ bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
 }
 
 bool ParseMountLine(char *line, std::size_t length, MountLine &mount) {
-    char *scan = line, *end = line + length;
+    std::string_view rest(line, length);
     std::string_view fields[5];
     for (auto &field : fields)
-        if (!NextField(scan, end, field))
-            return false;
+        field = TakeItem(rest, ' ');
     // OPTIONS is never empty, so the separator always follows a blank.
-    const std::string_view rest(scan, static_cast<std::size_t>(end - scan));
     const std::size_t sep = rest.find(" - ");
     if (sep == std::string_view::npos)
         return false;
-    char *type = scan + sep + 3;
+    char *type = const_cast<char *>(rest.data()) + sep + 3;
     const std::size_t typeLength = std::strcspn(type, " ");
     if (typeLength == 0)
         return false;
-    if (!ParseUnsigned(fields[0], mount.id) || !ParseDevice(fields[2], mount.major, mount.minor))
+    if (!ParseWholeDecimal(fields[0], mount.id) || !ParseDevice(fields[2], mount.major, mount.minor))
         return false;
     char *point = const_cast<char *>(fields[4].data());
     mount.mountPoint = std::string_view(point, UnescapeInPlace(point, fields[4].size()));

@@ -10,10 +10,12 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
-#include <cstdlib>
 
+#include "decimal.h"
 #include "os2_services.h"
 #include "sys.h"
 
@@ -24,14 +26,12 @@ long HighestOpenFd(rlim_t softLimit) {
     DIR *dir = plat::Sys().opendir("/proc/self/fd");
     if (dir != nullptr) {
         long highest = -1;
-        int own = dirfd(dir);
+        const auto own = static_cast<std::uint64_t>(dirfd(dir));
         while (struct dirent *entry = plat::Sys().readdir(dir)) {
-            char *end = nullptr;
-            long fd = std::strtol(entry->d_name, &end, 10);
-            if (end == entry->d_name || *end != '\0' || fd == own)
+            std::uint64_t fd = 0;
+            if (!ParseWholeDecimal(entry->d_name, fd, INT_MAX) || fd == own)
                 continue;
-            if (fd > highest)
-                highest = fd;
+            highest = std::max(highest, static_cast<long>(fd));
         }
         plat::Sys().closedir(dir);
         return highest;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "owner.h"
 #include "rexx_sys.h"
 #include "sys.h"
 
@@ -26,11 +27,16 @@ using StartEntry = APIRET(APIENTRY *)(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LO
 using RegisterEntry = APIRET(APIENTRY *)(PCSZ, PCSZ, PCSZ);
 using DeregisterEntry = APIRET(APIENTRY *)(PCSZ);
 
+// The C library's heap, called directly (see sys.h): the loader's names
+// are the platform's own, no block the suite hands out.
+void *CRealloc(void *block, std::size_t size) { return std::realloc(block, size); }
+void CFree(void *block) { std::free(block); }
+
 // The names of the loaded objects, one after another, each terminated;
 // collected while the loader holds its list, and opened once it lets go
 // of it (dlopen under its lock may deadlock with another thread's).
 struct ObjectNames {
-    char *text = nullptr;
+    Owner<char, CFree> text;
     std::size_t used = 0;
     std::size_t capacity = 0;
 };
@@ -43,13 +49,11 @@ int CollectName(struct dl_phdr_info *info, std::size_t, void *data) {
     const std::size_t length = std::strlen(info->dlpi_name) + 1;
     if (names.capacity - names.used < length) {
         const std::size_t capacity = (names.capacity + length) * 2;
-        auto *grown = static_cast<char *>(std::realloc(names.text, capacity));
-        if (grown == nullptr)
+        if (!Reallocate<CRealloc>(names.text, capacity))
             return 1;  // what was collected is looked through
-        names.text = grown;
         names.capacity = capacity;
     }
-    std::memcpy(names.text + names.used, info->dlpi_name, length);
+    std::memcpy(names.text.get() + names.used, info->dlpi_name, length);
     names.used += length;
     return 0;
 }
@@ -63,7 +67,7 @@ void *FindInLoadedObjects(const char *name) {
     dl_iterate_phdr(CollectName, &names);
     void *entry = nullptr;
     for (std::size_t at = 0; at < names.used && entry == nullptr;) {
-        const char *object = names.text + at;
+        const char *object = names.text.get() + at;
         at += std::strlen(object) + 1;
         void *handle = Sys().dlopen(object, RTLD_LAZY | RTLD_NOLOAD);
         if (handle == nullptr)
@@ -72,7 +76,6 @@ void *FindInLoadedObjects(const char *name) {
         if (entry == nullptr)
             dlclose(handle);
     }
-    std::free(names.text);
     return entry;
 }
 

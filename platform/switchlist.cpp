@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -34,21 +33,21 @@
 
 #include "decimal.h"
 #include "files.h"
+#include "list.h"
 #include "os2_services.h"
 #include "swblock.h"
 #include "sys.h"
 #include "sys_services.h"
+#include "text.h"
 
 namespace {
 
 constexpr std::uint32_t kNoLimit = UINT32_MAX;
 
+// A pid's directory: a number without leading zeros, of 32 bits.
 bool ParsePid(const char *name, std::uint32_t &pid) {
-    if (name[0] < '1' || name[0] > '9')
-        return false;
-    const std::string_view text(name);
     std::uint64_t value = 0;
-    if (ParseDecimal(text, value) != text.size() || value > UINT32_MAX)
+    if (name[0] == '0' || !ParseWholeDecimal(name, value, UINT32_MAX))
         return false;
     pid = static_cast<std::uint32_t>(value);
     return true;
@@ -169,11 +168,11 @@ enum class Title { Shown, LeftOut, Failed };
 
 // "PID" and a leaf ("/cmdline", "/stat"), opened relative to the open
 // /proc: the kernel's walk of the path starts there, not at the root.
+// The only paths of /proc made from a pid: the others are fixed texts.
 constexpr std::size_t kProcPathSize = kDecimalSize + sizeof "/cmdline";
-int OpenProcFile(int proc, const char *pidText, const char *leaf) {
+int OpenProcFile(int proc, const char *pidText, std::string_view leaf) {
     char path[kProcPathSize];
-    std::strcpy(path, pidText);
-    std::strcat(path, leaf);
+    PutTerminated(path + PutTerminated(path, pidText), leaf);
     return plat::RetryAfterSignal(
         [&] { return plat::Sys().openat(proc, path, O_RDONLY | O_CLOEXEC); });
 }
@@ -188,8 +187,8 @@ bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
 bool LeftOutAtOpen(int error) { return HasGone(error) || error == EPERM; }
 
 // Task flags of /proc/PID/stat (include/linux/sched.h).
-constexpr unsigned long kExiting = 0x00000004;  // PF_EXITING
-constexpr unsigned long kKernelThread = 0x00200000;  // PF_KTHREAD
+constexpr std::uint64_t kExiting = 0x00000004;  // PF_EXITING
+constexpr std::uint64_t kKernelThread = 0x00200000;  // PF_KTHREAD
 
 // The title of a process without a command line, from /proc/PID/stat
 // ("PID (COMM) STATE PPID PGRP SESSION TTY TPGID FLAGS ..."): the comm in
@@ -217,21 +216,23 @@ Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titl
     const char *close = std::strrchr(stat, ')');
     if (open == nullptr || close == nullptr || close < open)
         return Title::Failed;
-    char state = 0;
-    unsigned long flags = 0;
-    long threads = 0;
-    const int fields = std::sscanf(close + 1,
-                                   " %c %*d %*d %*d %*d %*d %lu %*u %*u %*u %*u %*u %*u %*d %*d"
-                                   " %*d %*d %ld",
-                                   &state, &flags, &threads);
-    if (fields < 2)
+    // The fields behind the comm, a blank before each: STATE is the first,
+    // FLAGS the seventh, NUM_THREADS the eighteenth.
+    constexpr std::size_t kState = 1, kFlags = 7, kThreads = 18;
+    std::string_view rest(close + 1, static_cast<std::size_t>(stat + n - close - 1));
+    std::string_view fields[kThreads + 1];
+    for (auto &field : fields)
+        field = TakeItem(rest, ' ');
+    std::uint64_t flags = 0, threads = 0;
+    if (fields[kState].empty() || ParseDecimal(fields[kFlags], flags) == 0)
         return Title::Failed;
+    const char state = fields[kState][0];
     if ((flags & kKernelThread) != 0)
         return Title::LeftOut;
     // A main thread that has ended (pthread_exit) is a zombie while the
     // other threads of its process run on: the process lives, and ps
     // lists it. Only a group with no thread left but the zombie is over.
-    const bool groupLives = fields == 3 && threads > 1;
+    const bool groupLives = ParseDecimal(fields[kThreads], threads) > 0 && threads > 1;
     const bool ended = state == 'Z' || state == 'X' || (flags & kExiting) != 0;
     if (ended && !groupLives)
         return Title::LeftOut;

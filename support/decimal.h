@@ -35,17 +35,30 @@ inline std::size_t WriteDecimal(char *out, std::int64_t value) {
 // Reads the run of decimal digits at the start of text (no blank, no sign;
 // leading zeros are digits like any other) into value. Returns the run's
 // length; 0, with value unchanged, where text does not start with a digit
-// or the run's value does not fit 64 bits.
-inline std::size_t ParseDecimal(std::string_view text, std::uint64_t &value) {
+// or the run's value is above limit (the largest 64-bit value by default).
+inline std::size_t ParseDecimal(std::string_view text, std::uint64_t &value,
+                                std::uint64_t limit = UINT64_MAX) {
     std::uint64_t result = 0;
     std::size_t length = 0;
     for (; length < text.size() && text[length] >= '0' && text[length] <= '9'; ++length) {
         const auto digit = static_cast<std::uint64_t>(text[length] - '0');
-        if (result > (UINT64_MAX - digit) / 10)
+        if (digit > limit || result > (limit - digit) / 10)
             return 0;
         result = result * 10 + digit;
     }
     if (length > 0)
         value = result;
     return length;
+}
+
+// Whether all of text is one such run, of a value up to limit: a name
+// that is a number (a pid's directory, a descriptor), a field of a line.
+// Value is written only when it is.
+inline bool ParseWholeDecimal(std::string_view text, std::uint64_t &value,
+                              std::uint64_t limit = UINT64_MAX) {
+    std::uint64_t result = 0;
+    if (text.empty() || ParseDecimal(text, result, limit) != text.size())
+        return false;
+    value = result;
+    return true;
 }

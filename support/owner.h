@@ -22,6 +22,19 @@ struct FreeWith {
 template <typename T, auto Free>
 using Owner = std::unique_ptr<T, FreeWith<Free>>;
 
+// Moves the block to one of size bytes from Realloc, which keeps the
+// block's bytes as realloc does; false, with the block as it was, when
+// the heap refused.
+template <auto Realloc, typename T, auto Free>
+bool Reallocate(Owner<T, Free> &block, std::size_t size) {
+    T *moved = static_cast<T *>(Realloc(block.get(), size));
+    if (moved == nullptr)
+        return false;
+    static_cast<void>(block.release());
+    block.reset(moved);
+    return true;
+}
+
 // A copy of text, zero-terminated, sized to it, from the heap of Alloc
 // and Free; null when the heap refused.
 template <auto Alloc, auto Free>

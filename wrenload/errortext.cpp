@@ -1,5 +1,8 @@
 #include "errortext.h"
 
+#include <cstdint>
+
+#include "decimal.h"
 #include "os2_errors.h"
 #include "rexx_iface.h"
 
@@ -52,8 +55,6 @@ constexpr bool EachNumberOnce() {
 }
 static_assert(EachNumberOnce());
 
-}  // namespace
-
 const char *ErrorText(std::uint32_t number) {
     for (const Entry &entry : kTexts)
         if (entry.number == number)
@@ -61,23 +62,16 @@ const char *ErrorText(std::uint32_t number) {
     return nullptr;
 }
 
+}  // namespace
+
 const char *ErrorTextOf(std::string_view arg) {
     std::size_t begin = 0, end = arg.size();
     while (begin < end && arg[begin] == ' ')
         ++begin;
     while (end > begin && arg[end - 1] == ' ')
         --end;
-    if (begin == end)
+    std::uint64_t number = 0;
+    if (!ParseWholeDecimal(std::string_view(arg.data() + begin, end - begin), number, UINT32_MAX))
         return nullptr;
-    std::uint32_t number = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const char c = arg[i];
-        if (c < '0' || c > '9')
-            return nullptr;
-        // Past every number of the table: no text, and no overflow.
-        if (number > 100000)
-            return nullptr;
-        number = number * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    return ErrorText(number);
+    return ErrorText(static_cast<std::uint32_t>(number));
 }

@@ -191,6 +191,22 @@ TEST_F(FSAttach, EscapedMountPointsAreMatched) {
     EXPECT_EQ(Query32("F:"), "vfat");
 }
 
+// A number too large for 64 bits is no number: a line that holds one
+// names no mount, not the mount whose number it wraps around to.
+TEST_F(FSAttach, ANumberPastSixtyFourBitsNamesNoMount) {
+    // 2^64 + 30, and the device 0:(2^64 + 7).
+    ScriptMounts("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                 "18446744073709551646 22 0:5 / /mnt/a rw - vfat a rw\n"
+                 "30 22 0:6 / /mnt/b rw - xfs b rw\n",
+                 30);
+    setenv("OS2_DRIVES", "D:=/mnt/a", 1);
+    EXPECT_EQ(Query32("D:"), "xfs") << "by mount id";
+    ScriptMounts("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                 "40 22 0:18446744073709551623 / /mnt/a rw - vfat a rw\n",
+                 0);
+    EXPECT_EQ(Query32("D:"), "ext4") << "by device";
+}
+
 TEST_F(FSAttach, OnATieTheLastMountListedShows) {
     // Without mount ids: two mounts of the path's device (0:7) on one
     // point, and two of other devices on another.

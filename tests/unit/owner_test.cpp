@@ -19,6 +19,13 @@ void *TestAlloc(std::size_t size) {
     ++gLive;
     return std::malloc(size);
 }
+void *TestRealloc(void *block, std::size_t size) {
+    if (gRefuse)
+        return nullptr;
+    if (block == nullptr)
+        ++gLive;
+    return std::realloc(block, size);
+}
 void TestFree(void *block) {
     if (block != nullptr)
         --gLive;
@@ -62,6 +69,21 @@ TEST_F(HeapOwner, ABlockHandedOnIsFreedByItsLastOwnerOnly) {
     EXPECT_EQ(gLive, 1);
     second.reset();
     EXPECT_EQ(gLive, 0);
+}
+
+TEST_F(HeapOwner, AReallocatedBlockKeepsItsBytesAndIsFreedOnce) {
+    Owner<char, TestFree> block;
+    ASSERT_TRUE((Reallocate<TestRealloc>(block, 3)));
+    std::memcpy(block.get(), "ab", 3);
+    ASSERT_TRUE((Reallocate<TestRealloc>(block, 4096)));
+    EXPECT_STREQ(block.get(), "ab");
+    EXPECT_EQ(gLive, 1);
+    // Refused: the block stays, whole, with its owner.
+    char *const before = block.get();
+    gRefuse = true;
+    EXPECT_FALSE((Reallocate<TestRealloc>(block, 1 << 20)));
+    EXPECT_EQ(block.get(), before);
+    EXPECT_STREQ(block.get(), "ab");
 }
 
 // A record's owner frees through the function it is given, typed.
