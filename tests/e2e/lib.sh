@@ -227,6 +227,8 @@ task_lines() {
 # left in $work/sparrow. Where the 16-bit list has no room for ROOM more
 # entries, the processes are not looked for in it: only what holds of a
 # full list is checked, and the test ends as skipped. $crowded tells which.
+# Where await_title saw an emulator in front of titles, the processes are
+# looked for by their pids alone.
 expect_task_lists() {
     local name=$1 lib=$2 marker=$3 room=$4 format
     shift 4
@@ -237,15 +239,35 @@ expect_task_lists() {
         skipped+=" this test's own processes were not looked for in it"
     fi
     listed() { [ "$crowded" = 1 ] || task_lines "$1" "$lib" "${@:2}"; }
+    # Under an emulator a title begins with its path and the program's,
+    # and the field cuts off the rest: the processes are looked for by
+    # their pids alone, in every entry listed.
+    local pids=" " k
+    if [ -n "$emulated_title" ]; then
+        marker=
+        for ((k = 1; k <= $#; k += 2)); do pids+="${!k} "; done
+        listed() { [ "$crowded" = 1 ] || task_lines "${1%% *}\n%.0s" "$lib" "${@:2}"; }
+    fi
+    ours() {
+        [ -n "$emulated_title" ] || { cat; return; }
+        local pid rest
+        while read -r pid rest; do
+            case $pid in
+                [0-9]*) [[ $pids == *" $((10#$pid)) "* ]] && echo "$pid" ;;
+                *) echo "$pid${rest:+ $rest}" ;;
+            esac
+        done
+    }
     { echo "counts agree: 1 1 1"; listed '%s %s\n' "$@"; echo "ascending: 1"
       echo "second call: 1 untouched"; } >"$work/expected"
     run_rexx "$work/out" "$work/err" "$SRC/tasklist.rexx" "$lib" "$marker"
     [ "$crowded" = 1 ] && sed -i "/^[0-9]* $marker/d" "$work/out"
-    expect_output "$name" "$work/out" "$work/expected"
+    ours <"$work/out" >"$work/out.mine"
+    expect_output "$name" "$work/out.mine" "$work/expected"
     [ "$lib" = wren16 ] || return 0
     "${run_wrapper[@]}" "$BUILD/bin/sparrow" ignored arguments >"$work/sparrow" ||
         fail "$name: sparrow exit $?"
-    grep -F " $marker" "$work/sparrow" >"$work/sparrow.mine"
+    grep -F " $marker" "$work/sparrow" | ours >"$work/sparrow.mine"
     [ "$crowded" = 1 ] && : >"$work/sparrow.mine"
     listed '%05d %s \n' "$@" >"$work/sparrow.expected"
     expect_output "$name: sparrow" "$work/sparrow.mine" "$work/sparrow.expected"

@@ -3,6 +3,9 @@
 # the test's processes, tasklist.sh still runs the checks that hold of a
 # full list, and ends as skipped (77), never as passed.
 source "$(dirname "$0")/lib.sh"
+# Under an emulator tasklist.sh compares no titles and skips before these.
+probe_emulation
+skip_where_emulated
 WREN_LIST16_ROOM=0 bash "$SRC/tasklist.sh" wren16 >"$work/out" 2>&1
 rc=$?
 [ "$rc" = 77 ] || fail "on a full 16-bit list tasklist.sh ended with $rc, not 77: $(cat "$work/out")"

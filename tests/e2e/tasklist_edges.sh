@@ -5,34 +5,44 @@
 # supplementary groups (NSpid far into /proc/self/status) the list is
 # still made. At every handle limit a list is whole or refused with the
 # message, never short or silently empty; sparrow with one descriptor to
-# spare says so too.
+# spare says so too. Under an emulator, which no program can make empty
+# the command line the kernel shows, the rest is checked and the test
+# ends as skipped.
 [ "${1:-}" = wren16 ] && own_pid_namespace=1
 source "$(dirname "$0")/lib.sh"
 lib=$1
 
 own sleep "1003.$$"; sleeper=$last_owned
 await_title "$sleeper" "sleep 1003.$$"
-# A name of its own (a comm holds 15 bytes) with an escape sequence in it;
-# started as an unprivileged user where the test is root: any user may
-# empty its own argument range.
-name=$'\e[2J'"${work##*.}"
-as_user=()
-[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
-    as_user=(setpriv --reuid 65534 --regid 65534 --clear-groups)
-own "${as_user[@]}" env IDLE_EMPTY_ARGS=1 IDLE_NAME="$name" "$BUILD/bin/idle_process"
-hidden=$last_owned
-# (/proc files have no size: their text tells.)
-args_of() { tr -d '\0' <"/proc/$1/cmdline" 2>/dev/null; }
-for k in $(seq 200); do
-    [ "$(cat "/proc/$hidden/comm" 2>/dev/null)" = "$name" ] && [ -z "$(args_of "$hidden")" ] &&
-        break
-    sleep 0.05
-done
-[ -n "$(args_of "$hidden")" ] && fail "the process did not empty its command line"
-kill -0 "$hidden" 2>/dev/null || fail "the process that empties its command line has gone"
-shown=$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$hidden")
-[ "$shown" = "[?[2J${work##*.}]" ] || fail "ps shows the emptied process as '$shown'"
-expect_task_lists "tasklist $lib: an emptied command line" "$lib" "$shown" 2 "$hidden" "$shown"
+# Under an emulator the kernel's argument range is the emulator's, which
+# the program cannot reach: the emptied command line is not checked.
+hidden=
+if [ -n "$emulated_title" ]; then
+    skipped="under an emulator a program cannot empty the command line the kernel shows:"
+    skipped+=" the emptied process was not looked for"
+else
+    # A name of its own (a comm holds 15 bytes) with an escape sequence in it;
+    # started as an unprivileged user where the test is root: any user may
+    # empty its own argument range.
+    name=$'\e[2J'"${work##*.}"
+    as_user=()
+    [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
+        as_user=(setpriv --reuid 65534 --regid 65534 --clear-groups)
+    own "${as_user[@]}" env IDLE_EMPTY_ARGS=1 IDLE_NAME="$name" "$BUILD/bin/idle_process"
+    hidden=$last_owned
+    # (/proc files have no size: their text tells.)
+    args_of() { tr -d '\0' <"/proc/$1/cmdline" 2>/dev/null; }
+    for k in $(seq 200); do
+        [ "$(cat "/proc/$hidden/comm" 2>/dev/null)" = "$name" ] && [ -z "$(args_of "$hidden")" ] &&
+            break
+        sleep 0.05
+    done
+    [ -n "$(args_of "$hidden")" ] && fail "the process did not empty its command line"
+    kill -0 "$hidden" 2>/dev/null || fail "the process that empties its command line has gone"
+    shown=$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$hidden")
+    [ "$shown" = "[?[2J${work##*.}]" ] || fail "ps shows the emptied process as '$shown'"
+    expect_task_lists "tasklist $lib: an emptied command line" "$lib" "$shown" 2 "$hidden" "$shown"
+fi
 
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     run_wrapper=(setpriv --groups "$(seq -s, 1000000000 1000000200)")
@@ -65,10 +75,14 @@ if [ "$lib" = wren16 ]; then
         unshare --mount --propagation private sh -c 'mount -t proc -o hidepid=1 proc /proc &&
             exec setpriv --reuid 65534 --regid 65534 --clear-groups "$@"' sh "$BUILD/bin/sparrow" \
             >"$work/sparrow" || fail "sparrow under hidepid=1: exit $?"
-        grep -qxE "[0-9]{5} $BUILD/bin/sparrow " "$work/sparrow" ||
+        # Under an emulator its title begins with the emulator's path, and
+        # the field (60 bytes) cuts it.
+        itself="$BUILD/bin/sparrow"
+        [ -n "$emulated_title" ] && itself="${emulated_title%% *} $itself $itself"
+        grep -E '^[0-9]{5} ' "$work/sparrow" | cut -c7- | grep -qxF "${itself:0:60} " ||
             fail "sparrow under hidepid=1 does not list itself: $(cat "$work/sparrow")"
         # The emptied process above is that user's too; root's are hidden.
-        grep -qxF "$(printf '%05d' "$hidden") $shown " "$work/sparrow" ||
+        [ -z "$hidden" ] || grep -qxF "$(printf '%05d' "$hidden") $shown " "$work/sparrow" ||
             fail "sparrow under hidepid=1 does not list the user's other process: $(cat "$work/sparrow")"
     else
         echo "note: no private /proc with hidepid=1 here: not checked"

@@ -15,11 +15,13 @@ source "$(dirname "$0")/lib.sh"
 lib=$1
 
 # A process's number in /proc (the parent namespace's): the shell reads
-# its own "self" and then becomes the command.
+# its own "self" and then becomes the command. From status, not stat:
+# qemu-user answers /proc/self/stat itself, with the namespace's number.
 own_seen() {
     local file=$1
     shift
-    own sh -c 'read -r pid rest </proc/self/stat; echo "$pid" >"$0"; exec "$@"' "$file" "$@"
+    own sh -c 'while read -r key pid; do [ "$key" = Pid: ] && break; done </proc/self/status
+               echo "$pid" >"$0"; exec "$@"' "$file" "$@"
 }
 seen_pid() {
     local k
@@ -44,10 +46,7 @@ if echo $((outside - 1)) 2>/dev/null >/proc/sys/kernel/ns_last_pid; then
 else
     echo "note: no next pid to be chosen here: no bystander"
 fi
-for k in $(seq 200); do
-    [ "$(tr '\0' ' ' <"/proc/$outside/cmdline" 2>/dev/null)" = "sleep $tag " ] && break
-    sleep 0.05
-done
+await_title "$outside" "sleep $tag"
 
 if [ "$lib" = wren32 ]; then
     run_rexx "$work/out" "$work/err" "$SRC/../../examples/end_by_title.rexx" "sleep $tag"

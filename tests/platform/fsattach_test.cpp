@@ -383,6 +383,17 @@ TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {
     ASSERT_EQ(mkdir(proc.c_str(), 0700), 0);
     setenv("OS2_DRIVES", (std::string("D:=") + dir).c_str(), 1);
     const std::string outside = FSAttach::Query32("D:");
+    // Pid 1's table is found by the directory's mount id: qemu-user's
+    // statx sets the bit and leaves the id 0, and older kernels give none.
+    struct statx facts {};
+    if (GetParam().initsTable &&
+        (::statx(AT_FDCWD, dir, 0, STATX_MNT_ID, &facts) != 0 ||
+         (facts.stx_mask & STATX_MNT_ID) == 0 || facts.stx_mnt_id == 0)) {
+        rmdir(proc.c_str());
+        rmdir(dir);
+        GTEST_SKIP() << "statx gives no mount id here (qemu-user leaves it 0): pid 1's "
+                        "mount table cannot be searched by it";
+    }
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     pid_t child = fork();

@@ -691,10 +691,15 @@ TEST(SwitchListReader, ProcIsOursOnlyWhenItsSelfSaysSo) {
 }
 
 // A real process that emptied its argument range is listed as ps shows
-// it; the kernel's own threads are not listed.
+// it; the kernel's own threads are not listed. Under an emulator the
+// argument range the kernel shows is the emulator's, which the program
+// cannot reach: only the kernel threads are checked there.
 TEST(SwitchListTitle, AnEmptiedCommandLineIsShownAsPsShowsIt) {
     const char *names[] = {"hideme", "\x1b[2Jhide)me"};
+    const std::string &emulated = EmulatorInCommandLines();
     for (const char *name : names) {
+        if (!emulated.empty())
+            break;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
@@ -742,6 +747,8 @@ TEST(SwitchListTitle, AnEmptiedCommandLineIsShownAsPsShowsIt) {
             EXPECT_EQ(flags & 0x00200000, 0u) << "kernel thread listed: " << stat;
         }
     }
+    if (!emulated.empty())
+        GTEST_SKIP() << "no emptied command line: " << emulated;
 }
 
 // A process whose main thread has ended while another runs on is a
