@@ -14,6 +14,37 @@
 #include <cstdlib>
 #include <cstring>
 
+// The map of this process with its argument range emptied, from the
+// fields of /proc/self/stat (value[k] is field k), in either layout.
+template <typename Map>
+bool SetEmptiedMap(const unsigned long long *value) {
+    Map map{};
+    map.start_code = value[26];
+    map.end_code = value[27];
+    map.start_stack = value[28];
+    map.start_data = value[45];
+    map.end_data = value[46];
+    map.start_brk = value[47];
+    map.brk = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    map.arg_start = value[48];
+    map.arg_end = value[48];
+    map.env_start = value[50];
+    map.env_end = value[51];
+    map.exe_fd = static_cast<__u32>(-1);
+    return prctl(PR_SET_MM, PR_SET_MM_MAP, &map, sizeof map, 0) == 0;
+}
+
+// The kernel reads the map in its own layout, which a 32-bit program on a
+// 64-bit kernel must write: its auxv pointer takes 8 bytes there (prctl
+// has no 32-bit form of the map).
+struct KernelMmMap {
+    __u64 start_code, end_code, start_data, end_data, start_brk, brk, start_stack;
+    __u64 arg_start, arg_end, env_start, env_end;
+    __u64 auxv;
+    __u32 auxv_size, exe_fd;
+};
+static_assert(sizeof(KernelMmMap) == 104, "the 64-bit kernel's prctl_mm_map");
+
 inline bool EmptyOwnArguments() {
     char stat[1024] = {};
     FILE *f = std::fopen("/proc/self/stat", "r");
@@ -37,48 +68,13 @@ inline bool EmptyOwnArguments() {
     }
     if (k < 51)
         return false;
-    // The kernel reads the map in its own layout, which a 32-bit program
-    // on a 64-bit kernel must write: its auxv pointer takes 8 bytes there
-    // (prctl has no 32-bit form of the map). The kernel says its size.
-    struct KernelMap {
-        __u64 start_code, end_code, start_data, end_data, start_brk, brk, start_stack;
-        __u64 arg_start, arg_end, env_start, env_end;
-        __u64 auxv;
-        __u32 auxv_size, exe_fd;
-    } map{};
-    static_assert(sizeof(KernelMap) == 104, "the 64-bit kernel's prctl_mm_map");
+    // The kernel says the size of the layout it reads.
     unsigned int kernelSize = 0;
     if (prctl(PR_SET_MM, PR_SET_MM_MAP_SIZE, &kernelSize, 0, 0) != 0)
         return false;
-    map.start_code = value[26];
-    map.end_code = value[27];
-    map.start_stack = value[28];
-    map.start_data = value[45];
-    map.end_data = value[46];
-    map.start_brk = value[47];
-    map.brk = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    map.arg_start = value[48];
-    map.arg_end = value[48];
-    map.env_start = value[50];
-    map.env_end = value[51];
-    map.exe_fd = static_cast<__u32>(-1);
-    if (kernelSize == sizeof map)
-        return prctl(PR_SET_MM, PR_SET_MM_MAP, &map, sizeof map, 0) == 0;
-    // A kernel of this program's word size: the map as its header has it.
-    if (kernelSize != sizeof(struct prctl_mm_map))
-        return false;
-    struct prctl_mm_map native {};
-    native.start_code = map.start_code;
-    native.end_code = map.end_code;
-    native.start_stack = map.start_stack;
-    native.start_data = map.start_data;
-    native.end_data = map.end_data;
-    native.start_brk = map.start_brk;
-    native.brk = map.brk;
-    native.arg_start = map.arg_start;
-    native.arg_end = map.arg_end;
-    native.env_start = map.env_start;
-    native.env_end = map.env_end;
-    native.exe_fd = map.exe_fd;
-    return prctl(PR_SET_MM, PR_SET_MM_MAP, &native, sizeof native, 0) == 0;
+    if (kernelSize == sizeof(KernelMmMap))
+        return SetEmptiedMap<KernelMmMap>(value);
+    if (kernelSize == sizeof(struct prctl_mm_map))
+        return SetEmptiedMap<struct prctl_mm_map>(value);
+    return false;
 }
