@@ -65,17 +65,6 @@ fi
 oorexx=/opt/oorexx-5.3.0/bin/rexx
 regutil=$(dirname "$(find /usr/lib -name libregutil.so -print -quit)")
 export LD_LIBRARY_PATH="$build/lib:$regutil:/opt/oorexx-5.3.0/lib"
-# Regina finds a function library in its own directory first (the
-# package puts links to ours there, beside regutil); without it, the
-# bare module name is searched through the loader's path, some 40 failed
-# opens. Both sides are found the installed way: a directory of links to
-# ours and to regutil, which Regina looks in before its own.
-addon="$build/regina-addon"
-if [ "$inside" != --in-namespace ]; then
-    rm -rf "$addon" && mkdir "$addon"
-    ln -s "$build"/lib/lib*.so "$regutil/libregutil.so" "$addon/"
-fi
-export REGINA_ADDON_DIR="$addon"
 m=$here/macros
 # ps of the processes sparrow and RXTASKLIST list: none of the kernel's
 # threads (kthreadd, pid 2, and its children).

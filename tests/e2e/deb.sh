@@ -108,26 +108,6 @@ for interpreter in regina ${OOREXX:+oorexx}; do
     LIBDIR="$work/root/usr/lib/$arch" RUNNER=$interpreter bash "$(dirname "$0")/module_names.sh" ||
         fail "upper-case module names in the package under $interpreter"
 done
-# Regina's own directory of function libraries, which its library package
-# names, holds a link of each module name, in both cases, to the one
-# library: Regina looks there before it searches the loader's path.
-# REGINA_ADDON_DIR makes it look in the unpacked package's first, and the
-# loader says which file a registration loaded (one process a name: a
-# library already loaded is not loaded again under its other name).
-addon=$(dpkg-query -L "$regina" | grep -E "^/usr/lib/$arch/regina-rexx/[0-9][^/]*$" | head -n 1)
-[ -n "$addon" ] || fail "$regina names no directory of Regina's own function libraries"
-for module in "${modules[@]}"; do
-    for name in "$module" "${module^^}"; do
-        grep -q " \.$addon/lib$name\.so -> \.\./\.\./lib$module\.so$" "$work/contents" ||
-            fail "not in the package: a link $addon/lib$name.so to ../../lib$module.so"
-        echo "call RxFuncAdd 'A_$name', '$name', 'ANY'" >"$work/addon.rexx"
-        LD_DEBUG=files LD_LIBRARY_PATH= REGINA_ADDON_DIR="$work/root$addon" \
-            regina "$work/addon.rexx" >/dev/null 2>"$work/addon.log" ||
-            fail "registering $name: $(tail -n 5 "$work/addon.log")"
-        grep -qF "file=$work/root$addon/lib$name.so [0];  generating link map" "$work/addon.log" ||
-            fail "Regina did not load $name from its own directory: $(grep -F "lib$module" "$work/addon.log" | head -n 3)"
-    done
-done
 # What README.Debian and the examples' headers tell a user to run names
 # the installed files.
 doc=$work/root/usr/share/doc/wren-rexx
