@@ -88,14 +88,23 @@ for case in exit5:0 error6:250 error36:220; do
     "$pilot" "$rel/${case%:*}.rexx" >/dev/null 2>&1; status=$?
     [ "$status" = "${case#*:}" ] || fail "${case%:*}: exit $status, expected ${case#*:}"
 done
-# The default environment of a macro pilot16 starts: the file's extension
-# under Regina (no handler: the command does not run), ooRexx's sh; the
-# system environment under both.
-printf "say address()\n'exit 3'\nsay rc\naddress system 'exit 3'\nsay rc\n" >"$work/env.cmd"
-printf "cmd\n0\n3\n" >"$work/env.expected"
-[ "$PILOT16_INTERPRETER" = oorexx ] && printf "sh\n3\n3\n" >"$work/env.expected"
-"$pilot" "$rel/env.cmd" >"$work/out" 2>/dev/null || fail "env.cmd: exit $?"
-expect_output "default environment" "$work/out" "$work/env.expected"
+# A macro's commands run in the system's shell, whatever the file's name
+# (Regina would name the environment after its extension, which no
+# handler has): their output in its place among the macro's own, rc the
+# exit status of one that fails and the shell's 127 for one not found.
+# The environment is the one the interpreter gives a macro run directly.
+printf "%s\n" "say 'before'" "'echo from the shell'" "say 'rc' rc" "'exit 3'" "say 'rc' rc" \
+    "'nosuch-command-of-the-test'" "say 'rc' rc" "say address()" >"$work/commands"
+environment=SYSTEM
+[ "$PILOT16_INTERPRETER" = oorexx ] && environment=sh
+printf "before\nfrom the shell\nrc 0\nrc 3\nrc 127\n%s\n" "$environment" >"$work/commands.expected"
+for name in commands.rexx commands.cmd commands; do
+    [ "$name" = commands ] || cp "$work/commands" "$work/$name"
+    expect_run "commands in $name" 0 "$work/commands.expected" "$pilot" "$rel/$name"
+    grep -q "nosuch-command-of-the-test: not found" "$work/err" ||
+        fail "commands in $name: no word from the shell: $(cat "$work/err")"
+done
+
 "$pilot" "$(realpath --relative-to=. "$work")/missing.rexx" >/dev/null 2>"$work/err"; status=$?
 [ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
 grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"
