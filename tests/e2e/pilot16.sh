@@ -48,12 +48,13 @@ printf "arguments: 1 omitted: 0\nargument: [here]\nwren32 loaded: 0\ncommas in t
 (cd "$SRC" && "$pilot" args.rexx here) >"$work/out" || fail "bare macro name: exit $?"
 expect_output "bare name in the current directory" "$work/out" "$work/here"
 
-# An absolute path that names an existing file (a directory too) is the
-# macro or an argument, not a switch; one that names nothing is still a
-# switch, and /L still the library list.
-printf "arguments: 1 omitted: 0\nargument: [%s x]\nwren32 loaded: 1\ncommas in the command line: 0\n" "$work" \
-    >"$work/absolute"
-expect_run "an existing absolute path is an operand" 0 "$work/absolute" \
+# An absolute path is the macro or an argument, not a switch: one that
+# names an existing file (a directory too), and one with a further slash
+# whether it names anything or not; /L is still the library list, and a
+# slash before a name alone (/Q above) a switch.
+printf "arguments: 1 omitted: 0\nargument: [%s %s x]\nwren32 loaded: 1\ncommas in the command line: 0\n" \
+    "$work" "$work/nosuch" >"$work/absolute"
+expect_run "an absolute path is an operand" 0 "$work/absolute" \
     "$pilot" "$SRC/args.rexx" "$work" /Lwren32 "$work/nosuch" x
 
 # A library named by its path in the L switch is the one the macro's
@@ -105,9 +106,15 @@ for name in commands.rexx commands.cmd commands; do
         fail "commands in $name: no word from the shell: $(cat "$work/err")"
 done
 
-"$pilot" "$(realpath --relative-to=. "$work")/missing.rexx" >/dev/null 2>"$work/err"; status=$?
-[ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
-grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"
+# A missing macro: 253 and a message, named by a relative or an absolute
+# path.
+for missing in "$rel/missing.rexx" "$work/missing.rexx" "$work/nosuch/missing.rexx"; do
+    "$pilot" "$missing" >"$work/out" 2>"$work/err"; status=$?
+    [ "$status" = 253 ] || fail "missing macro $missing: exit $status, expected 253 (-3)"
+    grep -qF "REXXSAA: macro '$missing' not found" "$work/err" ||
+        fail "missing macro $missing: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "missing macro $missing: $(cat "$work/out")"
+done
 
 # Standard output past the file-size limit: the report of a library that
 # did not load cannot be written, and pilot16 goes on (it is not killed by
