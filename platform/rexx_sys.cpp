@@ -106,7 +106,19 @@ std::atomic<StartEntry> gStart{nullptr};
 std::atomic<RegisterEntry> gRegister{nullptr};
 std::atomic<DeregisterEntry> gDeregister{nullptr};
 
+// ooRexx is the interpreter with an object interface besides the SAA one;
+// looked for where the SAA entries are, also in a host that loaded it
+// with RTLD_LOCAL.
+bool IsObjectRexx() {
+    static std::atomic<void *> objectInterface{nullptr};
+    return Resolve(objectInterface, "RexxCreateInterpreter") != nullptr;
+}
+
 }  // namespace
+
+PCSZ ShellEnvironment() {
+    return IsObjectRexx() ? nullptr : "SYSTEM";
+}
 
 APIRET InterpreterStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
                         LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result) {
@@ -139,13 +151,7 @@ APIRET RexxFunctionDrop(PCSZ name) {
     return found != nullptr ? found(name) : RXFUNC_NOTINIT;
 }
 
-// ooRexx is the interpreter with an object interface besides the SAA one;
-// looked for where the SAA entries are, also in a host that loaded it
-// with RTLD_LOCAL.
-bool RexxFunctionsPerThread() {
-    static std::atomic<void *> objectInterface{nullptr};
-    return plat::Resolve(objectInterface, "RexxCreateInterpreter") == nullptr;
-}
+bool RexxFunctionsPerThread() { return !plat::IsObjectRexx(); }
 
 const char *LoadInterpreter(const char *library) {
     void *handle = plat::Sys().dlopen(library, RTLD_NOW | RTLD_GLOBAL);

@@ -11,4 +11,10 @@ namespace plat {
 APIRET InterpreterStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
                         LONG calltype, PRXSYSEXIT exits, PSHORT retcode, PRXSTRING result);
 
+// The initial environment that sends a macro's commands to the system's
+// shell: null where the interpreter's own default does (ooRexx: sh), else
+// SYSTEM, the name Regina's regina program starts a macro in (ooRexx
+// knows it too).
+PCSZ ShellEnvironment();
+
 }  // namespace plat

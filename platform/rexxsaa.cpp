@@ -29,6 +29,12 @@ std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro, PRXST
         std::strcpy(path + 2, macro);
         name = path;
     }
+    // Without an environment name OS/2 took the macro's extension, and its
+    // .cmd macros' CMD ran their commands. Regina takes the extension too,
+    // which names no environment here ("rexx" for m.rexx): every command
+    // would be dropped, with rc 0. Such a macro gets the system's shell.
+    if (envname == nullptr)
+        envname = plat::ShellEnvironment();
     APIRET rc = plat::InterpreterStart(argc, argv, name, instore, envname, calltype, exits,
                                        ret_code, result);
     return static_cast<std::int16_t>(rc);

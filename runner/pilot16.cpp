@@ -114,10 +114,15 @@ void ReportStartFailure(const char *macro) {
 
 // On Linux an absolute path is the natural way to name a macro or hand
 // one a file, and it begins with the switch character '/': one that names
-// an existing file is an operand. "/L" always opens the library list, as
-// it always has, whatever files exist ("/./L..." names such a file).
+// an existing file is an operand, and so is one with a further '/' (a
+// file that does not exist yet, or a macro that is missing and is then
+// reported so, not taken for a switch). "/L" always opens the library
+// list, as it always has, whatever files exist ("/./L..." names such a
+// file).
 bool IsPathOperand(const char *arg) {
-    return arg[0] == '/' && arg[1] != 'L' && SysFileExists(arg);
+    if (arg[0] != '/' || arg[1] == 'L')
+        return false;
+    return std::strchr(arg + 1, '/') != nullptr || SysFileExists(arg);
 }
 
 // Loads the interpreter and the libraries, and runs the macro with the

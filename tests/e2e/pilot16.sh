@@ -48,12 +48,13 @@ printf "arguments: 1 omitted: 0\nargument: [here]\nwren32 loaded: 0\ncommas in t
 (cd "$SRC" && "$pilot" args.rexx here) >"$work/out" || fail "bare macro name: exit $?"
 expect_output "bare name in the current directory" "$work/out" "$work/here"
 
-# An absolute path that names an existing file (a directory too) is the
-# macro or an argument, not a switch; one that names nothing is still a
-# switch, and /L still the library list.
-printf "arguments: 1 omitted: 0\nargument: [%s x]\nwren32 loaded: 1\ncommas in the command line: 0\n" "$work" \
-    >"$work/absolute"
-expect_run "an existing absolute path is an operand" 0 "$work/absolute" \
+# An absolute path is the macro or an argument, not a switch: one that
+# names an existing file (a directory too), and one with a further slash
+# whether it names anything or not; /L is still the library list, and a
+# slash before a name alone (/Q above) a switch.
+printf "arguments: 1 omitted: 0\nargument: [%s %s x]\nwren32 loaded: 1\ncommas in the command line: 0\n" \
+    "$work" "$work/nosuch" >"$work/absolute"
+expect_run "an absolute path is an operand" 0 "$work/absolute" \
     "$pilot" "$SRC/args.rexx" "$work" /Lwren32 "$work/nosuch" x
 
 # A library named by its path in the L switch is the one the macro's
@@ -88,17 +89,32 @@ for case in exit5:0 error6:250 error36:220; do
     "$pilot" "$rel/${case%:*}.rexx" >/dev/null 2>&1; status=$?
     [ "$status" = "${case#*:}" ] || fail "${case%:*}: exit $status, expected ${case#*:}"
 done
-# The default environment of a macro pilot16 starts: the file's extension
-# under Regina (no handler: the command does not run), ooRexx's sh; the
-# system environment under both.
-printf "say address()\n'exit 3'\nsay rc\naddress system 'exit 3'\nsay rc\n" >"$work/env.cmd"
-printf "cmd\n0\n3\n" >"$work/env.expected"
-[ "$PILOT16_INTERPRETER" = oorexx ] && printf "sh\n3\n3\n" >"$work/env.expected"
-"$pilot" "$rel/env.cmd" >"$work/out" 2>/dev/null || fail "env.cmd: exit $?"
-expect_output "default environment" "$work/out" "$work/env.expected"
-"$pilot" "$(realpath --relative-to=. "$work")/missing.rexx" >/dev/null 2>"$work/err"; status=$?
-[ "$status" = 253 ] || fail "a missing macro: exit $status, expected 253 (-3)"
-grep -q "missing.rexx' not found" "$work/err" || fail "no message for a missing macro"
+# A macro's commands run in the system's shell, whatever the file's name
+# (Regina would name the environment after its extension, which no
+# handler has): their output in its place among the macro's own, rc the
+# exit status of one that fails and the shell's 127 for one not found.
+# The environment is the one the interpreter gives a macro run directly.
+printf "%s\n" "say 'before'" "'echo from the shell'" "say 'rc' rc" "'exit 3'" "say 'rc' rc" \
+    "'nosuch-command-of-the-test'" "say 'rc' rc" "say address()" >"$work/commands"
+environment=SYSTEM
+[ "$PILOT16_INTERPRETER" = oorexx ] && environment=sh
+printf "before\nfrom the shell\nrc 0\nrc 3\nrc 127\n%s\n" "$environment" >"$work/commands.expected"
+for name in commands.rexx commands.cmd commands; do
+    [ "$name" = commands ] || cp "$work/commands" "$work/$name"
+    expect_run "commands in $name" 0 "$work/commands.expected" "$pilot" "$rel/$name"
+    grep -q "nosuch-command-of-the-test: not found" "$work/err" ||
+        fail "commands in $name: no word from the shell: $(cat "$work/err")"
+done
+
+# A missing macro: 253 and a message, named by a relative or an absolute
+# path.
+for missing in "$rel/missing.rexx" "$work/missing.rexx" "$work/nosuch/missing.rexx"; do
+    "$pilot" "$missing" >"$work/out" 2>"$work/err"; status=$?
+    [ "$status" = 253 ] || fail "missing macro $missing: exit $status, expected 253 (-3)"
+    grep -qF "REXXSAA: macro '$missing' not found" "$work/err" ||
+        fail "missing macro $missing: $(cat "$work/err")"
+    [ -s "$work/out" ] && fail "missing macro $missing: $(cat "$work/out")"
+done
 
 # Standard output past the file-size limit: the report of a library that
 # did not load cannot be written, and pilot16 goes on (it is not killed by

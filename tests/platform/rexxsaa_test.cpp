@@ -61,6 +61,25 @@ TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
     rmdir(dir);
 }
 
+// This program has Regina's SAA entries and no object interface: a macro
+// started without an environment gets the shell's; a name given is kept.
+std::string gEnvironment;
+APIRET EnvironmentWitness(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ envname, LONG, PRXSYSEXIT,
+                          PSHORT, PRXSTRING) {
+    gEnvironment = envname != nullptr ? envname : "(none)";
+    return 0;
+}
+
+TEST_F(Rexxsaa, CommandsGoToTheShellUnlessAnEnvironmentIsNamed) {
+    gStart = EnvironmentWitness;
+    std::int16_t rc = 0;
+    RXSTRING result{0, nullptr};
+    EXPECT_EQ(REXXSAA(1, nullptr, "/m.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), 0);
+    EXPECT_EQ(gEnvironment, "SYSTEM");
+    EXPECT_EQ(REXXSAA(1, nullptr, "/m.rexx", nullptr, "EDITOR", 0, nullptr, &rc, &result), 0);
+    EXPECT_EQ(gEnvironment, "EDITOR");
+}
+
 TEST_F(Rexxsaa, ValueIsSixteenBitSigned) {
     gStart = [](LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
                 PRXSTRING) -> APIRET { return static_cast<APIRET>(-6); };
