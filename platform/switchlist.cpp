@@ -11,15 +11,17 @@
 // caller's pid namespace's (else its numbers would name other processes
 // to the kill), then reads the directory while it fills the block, stops
 // once the block is full, and reads each command line once, with one
-// read. A process that has gone (ENOENT, ESRCH) is left out; any other
-// failure to read its entry fails the whole query, since a list that
-// silently lacks processes is no list. What has no command line is
+// read. A process that has gone (ENOENT, ESRCH) is left out, and one that
+// a /proc mounted to hide processes hides (EPERM); any other failure to
+// read its entry fails the whole query, since a list that silently lacks
+// processes is no list. What has no command line is
 // looked up in /proc/PID/stat: kernel threads, zombies and processes
 // exiting are left out, and a process that emptied its own argument
 // range, or whose main thread ended while others run on, is listed as ps
 // shows it, "[comm]" ("[comm] <defunct>").
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,11 +182,63 @@ int OpenProcFile(int proc, const char *pidText, std::string_view leaf) {
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
 bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
 
-// A /proc mounted with hidepid=1 (systemd's ProtectProc=noaccess) lists
-// every pid but refuses the files of other users' processes with EPERM:
-// the kernel hides them from this user, and ps leaves them out as well.
-// (The security modules refuse with EACCES, which fails the list.)
-bool LeftOutAtOpen(int error) { return HasGone(error) || error == EPERM; }
+// Whether /proc is mounted to hide processes: the mount table shows a
+// hidepid= option only where it is not off (noaccess, invisible or
+// ptraceable; 1, 2 or 4 before Linux 5.8). The /proc meant is the one the
+// list reads, told by its mount id, or, on a kernel that gives none, the
+// last mount at /proc (the one on top).
+bool ProcHidesProcesses() {
+    struct statx answer {};
+    const bool haveId =
+        plat::RetryAfterSignal([&] { return plat::Sys().statx("/proc", STATX_MNT_ID, &answer); }) ==
+            0 &&
+        (answer.stx_mask & STATX_MNT_ID) != 0;
+    plat::LineReader table("/proc/self/mountinfo");
+    bool hides = false;
+    char *line = nullptr;
+    std::size_t length = 0;
+    while (table.Next(line, length)) {
+        plat::MountLine mount;
+        if (!plat::ParseMountLine(line, length, mount))
+            continue;
+        if (haveId ? mount.id != answer.stx_mnt_id : mount.mountPoint != "/proc")
+            continue;
+        hides = false;
+        ForEachListItem(mount.superOptions, [&](std::string_view option) {
+            hides = hides || (option.substr(0, 8) == "hidepid=" && option != "hidepid=off" &&
+                              option != "hidepid=0");
+        });
+        if (haveId)
+            break;
+    }
+    return hides && !table.failed();
+}
+
+// The open /proc of one query. A /proc mounted with hidepid=1 (systemd's
+// ProtectProc=noaccess) lists every pid but refuses the files of other
+// users' processes with EPERM: the kernel hides them from this user, and
+// ps leaves them out as well. Only there is an EPERM a process hidden,
+// and never for the caller's own entry, which no /proc hides from it: a
+// filter or a security module that answers EPERM fails the list, as
+// EACCES does. Whether /proc hides is asked at the first EPERM, once.
+struct OpenProcDir {
+    int fd;
+    std::uint32_t self = static_cast<std::uint32_t>(::getpid());
+    enum { kUnknown, kHides, kShowsAll } hiding = kUnknown;
+
+    bool Hides() {
+        if (hiding == kUnknown)
+            hiding = ProcHidesProcesses() ? kHides : kShowsAll;
+        return hiding == kHides;
+    }
+    // Whether a process whose file would not open is left out of the list
+    // (else the list fails).
+    bool LeftOutAtOpen(std::uint32_t pid, int error) {
+        if (HasGone(error))
+            return true;
+        return error == EPERM && pid != self && Hides();
+    }
+};
 
 // Task flags of /proc/PID/stat (include/linux/sched.h).
 constexpr std::uint64_t kExiting = 0x00000004;  // PF_EXITING
@@ -197,15 +251,16 @@ constexpr std::uint64_t kKernelThread = 0x00200000;  // PF_KTHREAD
 // their way out (their memory, and with it the command line, is gone)
 // are left out, unless other threads of the process run on. The comm may
 // hold ')' and blanks: it ends at the last ')'.
-Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
+Title ReadCommTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char *title,
+                    std::size_t titleField) {
     // The comm is at most 64 bytes: its last ')' and the flags lie in the
     // head of the file, which the kernel hands out in one read (kernel
     // threads come this way, one in two processes on a host: a read for
     // the end of the file would cost each of them a system call more).
     char stat[512];
-    const int fd = OpenProcFile(proc, pidText, "/stat");
+    const int fd = OpenProcFile(proc.fd, pidText, "/stat");
     if (fd < 0)
-        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
+        return proc.LeftOutAtOpen(pid, errno) ? Title::LeftOut : Title::Failed;
     const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
     const int error = errno;
     plat::Sys().close(fd);
@@ -258,10 +313,11 @@ Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titl
 
 // The title of a process, at most titleField - 1 bytes and zero-terminated;
 // pidText is the name of its directory.
-Title ReadTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
-    const int fd = OpenProcFile(proc, pidText, "/cmdline");
+Title ReadTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char *title,
+                std::size_t titleField) {
+    const int fd = OpenProcFile(proc.fd, pidText, "/cmdline");
     if (fd < 0)
-        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
+        return proc.LeftOutAtOpen(pid, errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.
@@ -273,7 +329,7 @@ Title ReadTitle(int proc, const char *pidText, char *title, std::size_t titleFie
     if (n < 0)
         return HasGone(error) ? Title::LeftOut : Title::Failed;
     if (n == 0)
-        return ReadCommTitle(proc, pidText, title, titleField);
+        return ReadCommTitle(proc, pid, pidText, title, titleField);
     auto length = static_cast<std::size_t>(n);
     // Each argument ends with a NUL. As ps does, the NULs that end the
     // line go, and the others, and line ends, become the joining blanks.
@@ -377,10 +433,10 @@ template <typename Block, typename Entry>
 bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::size_t &placed) {
     if (!ProcIsOurs())
         return false;
-    const int proc = OpenProc();
-    if (proc < 0)
+    OpenProcDir proc{OpenProc()};
+    if (proc.fd < 0)
         return false;
-    plat::DirectoryReader dir(proc);
+    plat::DirectoryReader dir(proc.fd);
     placed = 0;
     bool ascending = true;
     std::uint32_t last = 0;
@@ -397,7 +453,7 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
             continue;
         Entry entry{};
         const Title title =
-            ReadTitle(proc, name, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+            ReadTitle(proc, pid, name, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
         if (title == Title::Failed) {
             failed = true;
             break;
@@ -413,7 +469,7 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
         last = pid;
         ++placed;
     }
-    plat::Sys().close(proc);
+    plat::Sys().close(proc.fd);
     if (failed)
         return false;
     // /proc lists pids in ascending order; sorted only where it did not,

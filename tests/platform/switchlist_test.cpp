@@ -1,7 +1,9 @@
 // WinQuerySwitchList from /proc, with processes this test starts.
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_report.h"
 #include "dirents.h"
 #include "empty_args.h"
 #include "emulation.h"
@@ -622,11 +625,13 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         gFailingReads.erase(fd);
         return ::close(fd);
     };
+    // (EPERM for every process, the caller's own among them, is no
+    // process hidden: see AnEpermIsAHiddenProcessOnlyWhereProcHidesThem.)
     const struct {
         int openErrno, readErrno;
         bool listed;
     } cases[] = {
-        {ENOENT, 0, true}, {0, ESRCH, true},   {EPERM, 0, true},   {EMFILE, 0, false},
+        {ENOENT, 0, true}, {0, ESRCH, true},   {EPERM, 0, false},  {EMFILE, 0, false},
         {ENFILE, 0, false},
         {EACCES, 0, false}, {ENOMEM, 0, false}, {0, EIO, false},   {0, ENOMEM, false},
     };
@@ -646,6 +651,91 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
             EXPECT_EQ(SwCount(b), 4242u) << label << ": the count was written";
         }
     }
+    plat::ResetSys();
+}
+
+// An EPERM at a process's open leaves it out only where /proc is mounted
+// to hide processes (hidepid), and never for the caller's own entry,
+// which no /proc hides from it: elsewhere (a filter or a security module
+// answers so) it fails the list, which would else come back silently
+// short, without even the caller. Each case is a /proc of its own, in a
+// private mount namespace; the opens of every other process's files are
+// refused with EPERM, and the caller's too where the case says.
+bool gRefuseOwnEntry = false;
+int RefuseOthersWithEperm(int dir, const char *path, int flags) {
+    const std::string own = std::to_string(getpid()) + "/";
+    if (std::strncmp(path, own.c_str(), own.size()) != 0 || gRefuseOwnEntry) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::openat(dir, path, flags);
+}
+
+TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
+    const struct {
+        const char *options;
+        bool refuseOwn;
+        const char *answer;
+    } cases[] = {
+        {"", false, "list refused"},
+        {"hidepid=1", false, "list: itself alone"},
+        {"hidepid=2", false, "list: itself alone"},
+        {"hidepid=1", true, "list refused"},
+    };
+    for (const auto &c : cases) {
+        const std::string report = InChild([&](int out) {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("proc", "/proc", "proc", 0, c.options) != 0) {
+                Report(out, std::string("skip: no private /proc here: ") + std::strerror(errno));
+                return;
+            }
+            gRefuseOwnEntry = c.refuseOwn;
+            plat::Sys().openat = RefuseOthersWithEperm;
+            for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+                const std::vector<std::uint32_t> pids = read();
+                if (pids.empty())
+                    Report(out, "list refused;");
+                else if (pids == std::vector<std::uint32_t>{static_cast<std::uint32_t>(getpid())})
+                    Report(out, "list: itself alone;");
+                else
+                    Report(out, "list of " + std::to_string(pids.size()) + ";");
+            }
+        });
+        if (report.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << report;
+        const std::string expected = std::string(c.answer) + ";" + c.answer + ";";
+        EXPECT_EQ(report, expected) << "/proc with '" << c.options << "'"
+                                    << (c.refuseOwn ? ", the caller's entry refused too" : "");
+    }
+}
+
+// A filter that answers EINTR to every open of a process's files, or to
+// every read of them, meets no signal: the call is retried a bounded
+// number of times and then fails the list, as any other error does,
+// instead of spinning for good.
+int gInterrupted = 0;
+TEST(SwitchListReader, AnEndlesslyInterruptedCallFailsTheList) {
+    plat::Sys().openat = [](int, const char *, int) {
+        if (++gInterrupted > 1000000)
+            std::abort();  // spun: no bound at all
+        errno = EINTR;
+        return -1;
+    };
+    for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+        gInterrupted = 0;
+        EXPECT_TRUE(read().empty());
+        EXPECT_EQ(gInterrupted, plat::kRetriesAfterSignal + 1) << "tries of the first open";
+    }
+    plat::ResetSys();
+    plat::Sys().read = [](int, void *, std::size_t) -> ssize_t {
+        if (++gInterrupted > 1000000)
+            std::abort();  // spun: no bound at all
+        errno = EINTR;
+        return -1;
+    };
+    gInterrupted = 0;
+    EXPECT_TRUE(ReadPids<SWBLOCK>().empty());
     plat::ResetSys();
 }
 
