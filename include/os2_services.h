@@ -209,7 +209,9 @@ APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName,
 // With a null block, answers a hint of the list's size, NOT its count: the
 // threads the kernel reports system-wide, had without reading any
 // directory. It sizes a first block cheaply, and may be far off either
-// way: a container's /proc/loadavg may say 3 while 230 processes run.
+// way: a container's /proc/loadavg may say 3 while 230 processes run, or
+// 4294967295; it is never more than kernel.pid_max, but even that may be
+// a block that cannot be had: count with SysCountProcesses then.
 // 0 when /proc cannot be read.
 // With a block of cbBuf bytes, fills it (never more entries than it
 // holds) and answers the entries placed. A block that comes back full may

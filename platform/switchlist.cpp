@@ -403,6 +403,30 @@ std::uint32_t ThreadsInTheSystem() {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(threads, kNoLimit));
 }
 
+// No more processes can be than pids: kernel.pid_max (one past the
+// largest pid) bounds the hint, or, where it cannot be read, the kernel's
+// own ceiling for it (PID_MAX_LIMIT on 64-bit kernels).
+constexpr std::uint32_t kPidMaxDefault = 32768;  // PID_MAX_DEFAULT
+constexpr std::uint32_t kPidMaxLimit = 4194304;
+std::uint32_t PidMax() {
+    char text[32];
+    std::uint64_t value = 0;
+    if (plat::ReadSmallFile("/proc/sys/kernel/pid_max", text, sizeof text) <= 0 ||
+        ParseDecimal(text, value) == 0 || value == 0)
+        return kPidMaxLimit;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, kPidMaxLimit));
+}
+
+// The count query's hint, bounded by what the host can have: a
+// container's /proc/loadavg may say 4294967295, which would size a block
+// of 400 GB. Up to the default pid_max it needs no bound (a block of at
+// most 3.2 MB); past it, the host's own pid_max is read.
+std::uint32_t BoundedHint(std::uint32_t threads) {
+    if (threads <= kPidMaxDefault)
+        return threads;
+    return std::min(threads, PidMax());
+}
+
 // /proc, open for reading its directory and the files below it.
 int OpenProc() {
     return plat::RetryAfterSignal(
@@ -415,7 +439,7 @@ std::uint32_t CountQuery(std::uint32_t maxPid) {
         return 0;
     plat::Sys().close(proc);
     if (const std::uint32_t threads = ThreadsInTheSystem(); threads > 0)
-        return threads;
+        return BoundedHint(threads);
     return SysCountProcesses(maxPid);
 }
 

@@ -41,7 +41,8 @@ static std::uint32_t FillSwitchList(Block *block, std::uint32_t cbBuf,
         std::erase_if(list, [](const SwitchEntry &e) { return e.pid > 0xFFFF; });
     }
     if (block == nullptr)
-        return static_cast<std::uint32_t>(list.size());
+        return fake::S().countHint != 0 ? fake::S().countHint
+                                        : static_cast<std::uint32_t>(list.size());
     const std::size_t room = SwEntriesThatFit<Block>(cbBuf);
     const std::size_t n = list.size() < room ? list.size() : room;
     for (std::size_t i = 0; i < n; ++i) {

@@ -654,6 +654,49 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
     plat::ResetSys();
 }
 
+// The count query's hint, the thread count of /proc/loadavg, which a
+// container may rewrite to anything, is bounded by what the host can
+// have: kernel.pid_max, or the kernel's ceiling for it (4194304) where
+// that cannot be read. A hint up to the default pid_max is taken as it is.
+std::string gLoadavg;
+bool gPidMaxUnreadable = false;
+TEST(SwitchListReader, AHintIsBoundedByWhatTheHostCanHave) {
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::strcmp(path, "/proc/loadavg") == 0)
+            return Serving(gLoadavg);
+        if (std::strcmp(path, "/proc/sys/kernel/pid_max") == 0 && gPidMaxUnreadable) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    unsigned long long pidMax = 0;
+    FILE *f = std::fopen("/proc/sys/kernel/pid_max", "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fscanf(f, "%llu", &pidMax), 1);
+    std::fclose(f);
+    const struct {
+        const char *threads;
+        bool pidMaxUnreadable;
+        unsigned long long hint;
+    } cases[] = {
+        {"4294967295", false, std::min(4294967295ULL, pidMax)},
+        {"50000000", false, std::min(50000000ULL, pidMax)},
+        {"40000", false, std::min(40000ULL, pidMax)},
+        {"150", false, 150},
+        {"32768", true, 32768},
+        {"4294967295", true, 4194304},
+    };
+    for (const auto &c : cases) {
+        gLoadavg = std::string("0.00 0.00 0.00 1/") + c.threads + " 4242\n";
+        gPidMaxUnreadable = c.pidMaxUnreadable;
+        const std::string label = std::string(c.threads) + (c.pidMaxUnreadable ? ", no pid_max" : "");
+        EXPECT_EQ(WinQuerySwitchList(0, nullptr, 0), c.hint) << label;
+        EXPECT_EQ(Win16QuerySwitchList(0, nullptr, 0), std::min(c.hint, 65535ULL)) << label;
+    }
+    plat::ResetSys();
+}
+
 // An EPERM at a process's open leaves it out only where /proc is mounted
 // to hide processes (hidepid), and never for the caller's own entry,
 // which no /proc hides from it: elsewhere (a filter or a security module
