@@ -549,3 +549,27 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
     plat::Sys().close(proc);
     return count;
 }
+
+std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo) {
+    OpenProcDir proc{OpenProc()};
+    if (proc.fd < 0)
+        return -1;
+    plat::DirectoryReader dir(proc.fd);
+    std::int64_t count = 0;
+    bool failed = false;
+    while (const char *name = dir.Next()) {
+        std::uint32_t pid = 0;
+        if (!ParsePid(name, pid) || pid <= above || pid > upTo)
+            continue;
+        char title[sizeof SWCNTRL::szSwtitle];
+        const Title listed = ReadTitle(proc, pid, name, title, sizeof title);
+        if (listed == Title::Failed) {
+            failed = true;
+            break;
+        }
+        count += listed == Title::Shown;
+    }
+    failed = failed || dir.failed();
+    plat::Sys().close(proc.fd);
+    return failed ? -1 : count;
+}

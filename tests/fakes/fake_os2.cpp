@@ -183,6 +183,20 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
         list.begin(), list.end(), [&](const fake::SwitchEntry &e) { return e.pid <= maxPid; }));
 }
 
+// The list as it is now, its entries in the range counted, as
+// SysCountProcesses counts them.
+std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo) {
+    Record("SysCountListable", {above, upTo});
+    if (fake::S().switchLists.empty())
+        return -1;
+    const std::vector<fake::SwitchEntry> list = fake::S().switchLists.front();
+    if (fake::S().switchLists.size() > 1)
+        fake::S().switchLists.pop_front();
+    return std::count_if(list.begin(), list.end(), [&](const fake::SwitchEntry &e) {
+        return e.pid > above && e.pid <= upTo;
+    });
+}
+
 APIRET32 DosWrite(std::uint32_t hFile, const void *buffer, std::uint32_t cb,
                   std::uint32_t *actual) {
     std::uint32_t allowed = cb;

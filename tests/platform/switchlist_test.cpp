@@ -237,6 +237,35 @@ TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
         GTEST_SKIP() << EmulatorInCommandLines();
 }
 
+// What a list that stops short leaves out is counted as the list would
+// hold it: the live processes in the range, not zombies; -1 where the
+// list itself would fail.
+TEST_F(SwitchList, CountsWhatAListWouldHoldInARange) {
+    for (const Child &c : children_) {
+        const auto pid = static_cast<std::uint32_t>(c.pid);
+        EXPECT_EQ(SysCountListable(pid - 1, pid), 1) << c.title;
+        EXPECT_EQ(SysCountListable(pid, pid), 0) << c.title;
+    }
+    const auto first = static_cast<std::uint32_t>(children_.front().pid);
+    EXPECT_GE(SysCountListable(first - 1, UINT32_MAX), 3);
+    EXPECT_EQ(SysCountListable(UINT32_MAX - 1, UINT32_MAX), 0);
+    pid_t zombie = StartZombie();
+    EXPECT_EQ(SysCountListable(static_cast<std::uint32_t>(zombie) - 1,
+                               static_cast<std::uint32_t>(zombie)),
+              0);
+    waitpid(zombie, nullptr, 0);
+    plat::Sys().openat = [](int, const char *, int) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_EQ(SysCountListable(first - 1, first), -1);
+    plat::Sys().open = [](const char *, int) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_EQ(SysCountListable(0, UINT32_MAX), -1);
+}
+
 TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
     plat::Sys().open = [](const char *path, int flags) {
         if (std::strcmp(path, "/proc") == 0) {
