@@ -1,7 +1,8 @@
 // WinQuerySwitchList: the session manager's list of programs, made from the
 // live user-space processes in /proc, in ascending pid order; a title is
 // the command line with its arguments joined by one space, shown as
-// `ps -o args=` shows it in a UTF-8 locale.
+// `ps -o args=` shows it in a UTF-8 locale (never empty: arguments that
+// are all empty strings are "?", as there).
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
 // entries. The count query reads neither the directory nor any
@@ -311,6 +312,22 @@ Title ReadCommTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, c
     return Title::Shown;
 }
 
+// What follows a read of a command line that ended in NULs: nothing else
+// up to its end, other text, or a read that failed (errno tells).
+enum class Rest { OnlyNuls, Text, Unreadable };
+Rest RestOfTheLine(int fd) {
+    char chunk[512];
+    for (;;) {
+        const ssize_t n = plat::ReadOnce(fd, chunk, sizeof chunk);
+        if (n < 0)
+            return Rest::Unreadable;
+        if (n == 0)
+            return Rest::OnlyNuls;
+        if (std::any_of(chunk, chunk + n, [](char c) { return c != '\0'; }))
+            return Rest::Text;
+    }
+}
+
 // The title of a process, at most titleField - 1 bytes and zero-terminated;
 // pidText is the name of its directory.
 Title ReadTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char *title,
@@ -324,18 +341,37 @@ Title ReadTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char 
     char buffer[4 * sizeof(SWCNTRL::szSwtitle)];
     const std::size_t wanted = std::min(sizeof buffer, 4 * titleField);
     ssize_t n = plat::ReadOnce(fd, buffer, wanted);
-    const int error = errno;
+    int error = errno;
+    // Each argument ends with a NUL. As ps does, the NULs that end the
+    // line go, and the others, and line ends, become the joining blanks.
+    // A read that filled the buffer ends the line only where nothing but
+    // NULs follows it, which only a read on tells.
+    bool trailing = n >= 0 && static_cast<std::size_t>(n) < wanted;
+    if (n > 0 && !trailing && buffer[n - 1] == '\0') {
+        const Rest rest = RestOfTheLine(fd);
+        trailing = rest == Rest::OnlyNuls;
+        if (rest == Rest::Unreadable) {
+            n = -1;
+            error = errno;
+        }
+    }
     plat::Sys().close(fd);
     if (n < 0)
         return HasGone(error) ? Title::LeftOut : Title::Failed;
     if (n == 0)
         return ReadCommTitle(proc, pid, pidText, title, titleField);
     auto length = static_cast<std::size_t>(n);
-    // Each argument ends with a NUL. As ps does, the NULs that end the
-    // line go, and the others, and line ends, become the joining blanks.
-    if (length < wanted)
+    if (trailing)
         while (length > 0 && buffer[length - 1] == '\0')
             --length;
+    // Arguments that are all empty (execv of {"", ""}, or an empty argv,
+    // which the kernel gives one empty argument) leave no text: every
+    // supported ps (procps 4.0.2 and 4.0.4) shows such a line as "?", so
+    // the title is never empty.
+    if (length == 0) {
+        PutTerminated(title, "?");
+        return Title::Shown;
+    }
     // Every byte ORed together tells plain ASCII in the same pass.
     unsigned bytes = 0;
     for (std::size_t i = 0; i < length; ++i) {

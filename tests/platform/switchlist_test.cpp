@@ -371,6 +371,10 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
     if (!EmulatorInCommandLines().empty())
         GTEST_SKIP() << EmulatorInCommandLines();
     const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
+    const std::vector<std::string> empty300(300, "");
+    std::vector<std::string> aThen300 = empty300, then300z = empty300;
+    aThen300.insert(aThen300.begin(), "a");
+    then300z.push_back("z");
     std::string manyInvalid;
     for (int i = 0; i < 70; ++i)
         manyInvalid += "\xF4\x90\x80\x80";  // past U+10FFFF: one '?' each
@@ -395,6 +399,14 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
         {"right-to-left override", {"rlo\xE2\x80\xAE" "cba", "1"}, "rlo?cba 1", false},
         {"zero-width space and byte order mark", {"z\xE2\x80\x8B" "b\xEF\xBB\xBF"}, "z?b?", false},
         {"empty last arguments", {"idle", "1", "", ""}, "idle 1", true},
+        // Arguments all empty (one empty argument is what the kernel
+        // makes of an empty argv): ps shows "?", never an empty title.
+        {"arguments all empty", {"", ""}, "?", true},
+        {"one empty argument", {""}, "?", true},
+        {"more empty arguments than one read takes", empty300, "?", true},
+        {"a word, then more empty arguments than one read takes", aThen300, "a", true},
+        {"more empty arguments than one read takes, then a word", then300z,
+         std::string(300, ' ') + "z", true},
         {"two-byte character across the 32-bit cut", {"sleep " + a56 + "\xC3\xA9tail"},
          "sleep " + a56 + "\xC3\xA9tail", true},
         {"three-byte character across the 16-bit cut", {a58 + "\xE2\x82\xACx"}, a58 + "\xE2\x82\xACx", true},
