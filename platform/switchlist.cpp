@@ -224,7 +224,6 @@ bool ProcHidesProcesses() {
 // EACCES does. Whether /proc hides is asked at the first EPERM, once.
 struct OpenProcDir {
     int fd;
-    std::uint32_t self = static_cast<std::uint32_t>(::getpid());
     enum { kUnknown, kHides, kShowsAll } hiding = kUnknown;
 
     bool Hides() {
@@ -237,7 +236,7 @@ struct OpenProcDir {
     bool LeftOutAtOpen(std::uint32_t pid, int error) {
         if (HasGone(error))
             return true;
-        return error == EPERM && pid != self && Hides();
+        return error == EPERM && pid != static_cast<std::uint32_t>(::getpid()) && Hides();
     }
 };
 
@@ -454,9 +453,10 @@ std::uint32_t PidMax() {
 }
 
 // The count query's hint, bounded by what the host can have: a
-// container's /proc/loadavg may say 4294967295, which would size a block
-// of 400 GB. Up to the default pid_max it needs no bound (a block of at
-// most 3.2 MB); past it, the host's own pid_max is read.
+// container's /proc/loadavg may say 4294967295, which would size the
+// largest block the 32-bit form can state, 4 GB. Up to the default
+// pid_max it needs no bound (a block of at most 3.2 MB); past it, the
+// host's own pid_max is read.
 std::uint32_t BoundedHint(std::uint32_t threads) {
     if (threads <= kPidMaxDefault)
         return threads;
