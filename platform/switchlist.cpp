@@ -205,9 +205,13 @@ bool ProcHidesProcesses() {
         if (haveId ? mount.id != answer.stx_mnt_id : mount.mountPoint != "/proc")
             continue;
         hides = false;
+        // (Not substr: its range check may throw, which needs the C++
+        // runtime.)
+        constexpr std::string_view kHidepid = "hidepid=";
         ForEachListItem(mount.superOptions, [&](std::string_view option) {
-            hides = hides || (option.substr(0, 8) == "hidepid=" && option != "hidepid=off" &&
-                              option != "hidepid=0");
+            const bool named = option.size() > kHidepid.size() &&
+                               std::string_view(option.data(), kHidepid.size()) == kHidepid;
+            hides = hides || (named && option != "hidepid=off" && option != "hidepid=0");
         });
         if (haveId)
             break;
