@@ -93,28 +93,26 @@ TEST(ArgumentCount, ACountTheBuildCannotHoldIsAWrongCount) {
 // narrow onto the good count in wren32. No array here holds that many:
 // the count alone refuses the call, before any argument is read.
 TEST(ArgumentCount, ACountPast32BitsIsAWrongCount) {
-    if constexpr (sizeof(ULONG) <= 4)
+    if (sizeof(ULONG) <= 4)
         GTEST_SKIP() << "the interpreter's count has 32 bits here";
-    else {
-        RXSTRING av[2] = {{4, const_cast<char *>("4242")}, {5, const_cast<char *>("*.bak")}};
-        const struct {
-            const char *name;
-            RexxFunctionHandler *entry;
-            ULONG good;
-            const char *wrongCount;
-        } cases[] = {{"RXSETFH", RXSETFH, 1, "87"},
-                     {"RXKILLPROCESS", RXKILLPROCESS, 1, "13"},
-                     {"RXWILDCARD", RXWILDCARD, 2, ""},
-                     {"RXQUERYFILESYSTEM", RXQUERYFILESYSTEM, 1, ""}};
-        for (const auto &c : cases) {
-            fake::Reset();
-            char buffer[256] = "unset";
-            RXSTRING result{sizeof buffer, buffer};
-            const ULONG count = (ULONG{1} << 32) + c.good;
-            EXPECT_EQ(c.entry("FN", count, av, "SESSION", &result), 0u) << c.name;
-            EXPECT_EQ(std::string(result.strptr, result.strlength), c.wrongCount) << c.name;
-            EXPECT_TRUE(fake::S().calls.empty()) << c.name;
-        }
+    RXSTRING av[2] = {{4, const_cast<char *>("4242")}, {5, const_cast<char *>("*.bak")}};
+    const struct {
+        const char *name;
+        RexxFunctionHandler *entry;
+        ULONG good;
+        const char *wrongCount;
+    } cases[] = {{"RXSETFH", RXSETFH, 1, "87"},
+                 {"RXKILLPROCESS", RXKILLPROCESS, 1, "13"},
+                 {"RXWILDCARD", RXWILDCARD, 2, ""},
+                 {"RXQUERYFILESYSTEM", RXQUERYFILESYSTEM, 1, ""}};
+    for (const auto &c : cases) {
+        fake::Reset();
+        char buffer[256] = "unset";
+        RXSTRING result{sizeof buffer, buffer};
+        const auto count = static_cast<ULONG>((std::uint64_t{1} << 32) + c.good);
+        EXPECT_EQ(c.entry("FN", count, av, "SESSION", &result), 0u) << c.name;
+        EXPECT_EQ(std::string(result.strptr, result.strlength), c.wrongCount) << c.name;
+        EXPECT_TRUE(fake::S().calls.empty()) << c.name;
     }
 }
 
