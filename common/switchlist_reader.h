@@ -73,11 +73,22 @@ bool ReadSwitchList(SwitchList<Block> &list) {
     std::size_t count = Query(static_cast<Block *>(nullptr), 0);
     if (count == 0)
         return false;
+    bool hinted = true;  // count is still the query's hint
     for (;;) {
         const std::size_t size = SwBlockSize<Block>(count);
         Heap<Block> block(static_cast<Block *>(SysAlloc(size)));
+        // A hint is only a hint: a block it sizes that cannot be had (a
+        // limited address space, strict overcommit) is sized from the pid
+        // directories instead. Any other block that cannot be had is an
+        // answer.
+        if (!block && hinted) {
+            hinted = false;
+            count = NextCount(CountExactly(static_cast<const Block *>(nullptr)), 0);
+            continue;
+        }
         if (!block)
             return false;
+        hinted = false;
         const std::size_t room = SwEntriesThatFit<Block>(size);
         SetSwCount(block.get(), kUnfilled<Block>);
         // The query never fills more than the block holds; a count that

@@ -160,12 +160,12 @@ APIRET32 DosSetRelMaxFH(std::int32_t *pcbReqCount, std::uint32_t *pcbCurMaxFH);
 // Sends SIGTERM to process pid, and to nothing else: never to a process
 // group, to every process, or to a thread's process. The signal goes only
 // through a descriptor that names the process (a pidfd). 87: action is
-// not DKP_PROCESS (or the signal refused for a reason not known here);
-// 303: pid 0, not a positive pid_t, no such process, or the id of a
-// thread that is not its process's leader; 5: not permitted; 4: no
-// descriptor left for the pidfd; 8: no kernel memory for it; 50: the
-// kernel or a filter refuses pidfds (ENOSYS, EPERM, or an answer not
-// known here). Nothing is signalled but on 0.
+// not DKP_PROCESS; 303: pid 0, not a positive pid_t, no such process, or
+// the id of a thread that is not its process's leader; 5: not permitted
+// (EPERM, or EACCES from a security module); 4: no descriptor left for
+// the pidfd; 8: no kernel memory for the pidfd or the signal; 50: the
+// kernel or a filter refuses pidfds (ENOSYS, EPERM at the open), or any
+// answer not known here. Nothing is signalled but on 0.
 inline constexpr std::uint32_t DKP_PROCESS = 1;
 APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid);
 APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid);
@@ -209,7 +209,9 @@ APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName,
 // With a null block, answers a hint of the list's size, NOT its count: the
 // threads the kernel reports system-wide, had without reading any
 // directory. It sizes a first block cheaply, and may be far off either
-// way: a container's /proc/loadavg may say 3 while 230 processes run.
+// way: a container's /proc/loadavg may say 3 while 230 processes run, or
+// 4294967295; it is never more than kernel.pid_max, but even that may be
+// a block that cannot be had: count with SysCountProcesses then.
 // 0 when /proc cannot be read.
 // With a block of cbBuf bytes, fills it (never more entries than it
 // holds) and answers the entries placed. A block that comes back full may

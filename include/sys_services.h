@@ -13,6 +13,14 @@
 // fill. 0 when /proc cannot be read.
 std::uint32_t SysCountProcesses(std::uint32_t maxPid);
 
+// The live user-space processes with a pid above `above` and up to upTo,
+// counted now as a switch list (WinQuerySwitchList) would list them:
+// kernel threads, zombies and processes /proc hides from the caller not
+// counted. For saying how many a list that stops short of them leaves
+// out; it reads each such process's entry, as the list would. -1 when
+// /proc, or one process's entry, cannot be read.
+std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo);
+
 // The C library's fflush, fclose and fprintf for the text a library
 // writes through a stream, with SIGPIPE and SIGXFSZ held on the calling
 // thread as DosWrite holds them: a reader gone or the file-size limit

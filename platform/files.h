@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "heap.h"
 
@@ -65,5 +67,21 @@ private:
     bool atEnd_ = false;
     bool failed_ = false;
 };
+
+// One line of a mount table (/proc/PID/mountinfo): "ID PARENT
+// MAJOR:MINOR ROOT POINT OPTIONS [OPTIONAL...] - TYPE SOURCE
+// SUPER-OPTIONS". The texts point into the line, the point and the type
+// unescaped in place.
+struct MountLine {
+    std::uint64_t id = 0;
+    unsigned major = 0, minor = 0;
+    std::string_view mountPoint;
+    std::string_view fsType;
+    std::string_view superOptions;  // comma-separated, as the table has them
+};
+
+// Parses a zero-terminated line of length bytes; false when it is no
+// mount line.
+bool ParseMountLine(char *line, std::size_t length, MountLine &mount);
 
 }  // namespace plat

@@ -26,7 +26,6 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "decimal.h"
 #include "files.h"
 #include "fsqbuffer.h"
 #include "list.h"
@@ -62,23 +61,6 @@ bool DriveDirectory(char letter, char (&directory)[PATH_MAX]) {
     return true;
 }
 
-// mountinfo escapes blanks, tabs, newlines and backslashes as \ooo; the
-// text is unescaped in place (it only gets shorter). Returns the length.
-std::size_t UnescapeInPlace(char *field, std::size_t length) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char *d = field + i + 1;
-        if (field[i] == '\\' && i + 3 < length && d[0] >= '0' && d[0] <= '3' && d[1] >= '0' &&
-            d[1] <= '7' && d[2] >= '0' && d[2] <= '7') {
-            field[out++] = static_cast<char>((d[0] - '0') * 64 + (d[1] - '0') * 8 + (d[2] - '0'));
-            i += 3;
-            continue;
-        }
-        field[out++] = field[i];
-    }
-    return out;
-}
-
 bool IsUnder(std::string_view path, std::string_view mountPoint) {
     if (mountPoint == "/")
         return true;
@@ -88,50 +70,6 @@ bool IsUnder(std::string_view path, std::string_view mountPoint) {
         std::string_view(path.data(), mountPoint.size()) != mountPoint)
         return false;
     return path.size() == mountPoint.size() || path[mountPoint.size()] == '/';
-}
-
-// One line of /proc/self/mountinfo: "ID PARENT MAJOR:MINOR ROOT POINT
-// OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER-OPTIONS". The texts point
-// into the line, unescaped.
-struct MountLine {
-    std::uint64_t id = 0;
-    unsigned major = 0, minor = 0;
-    std::string_view mountPoint;
-    std::string_view fsType;
-};
-
-bool ParseDevice(std::string_view text, unsigned &major, unsigned &minor) {
-    const std::size_t colon = text.find(':');
-    std::uint64_t a = 0, b = 0;
-    if (colon == std::string_view::npos ||
-        !ParseWholeDecimal(std::string_view(text.data(), colon), a, UINT_MAX) ||
-        !ParseWholeDecimal(std::string_view(text.data() + colon + 1, text.size() - colon - 1), b,
-                           UINT_MAX))
-        return false;
-    major = static_cast<unsigned>(a);
-    minor = static_cast<unsigned>(b);
-    return true;
-}
-
-bool ParseMountLine(char *line, std::size_t length, MountLine &mount) {
-    std::string_view rest(line, length);
-    std::string_view fields[5];
-    for (auto &field : fields)
-        field = TakeItem(rest, ' ');
-    // OPTIONS is never empty, so the separator always follows a blank.
-    const std::size_t sep = rest.find(" - ");
-    if (sep == std::string_view::npos)
-        return false;
-    char *type = const_cast<char *>(rest.data()) + sep + 3;
-    const std::size_t typeLength = std::strcspn(type, " ");
-    if (typeLength == 0)
-        return false;
-    if (!ParseWholeDecimal(fields[0], mount.id) || !ParseDevice(fields[2], mount.major, mount.minor))
-        return false;
-    char *point = const_cast<char *>(fields[4].data());
-    mount.mountPoint = std::string_view(point, UnescapeInPlace(point, fields[4].size()));
-    mount.fsType = std::string_view(type, UnescapeInPlace(type, typeLength));
-    return true;
 }
 
 // What the kernel says of the drive's directory.
@@ -172,8 +110,8 @@ bool MountTypeHolding(const char *tablePath, std::string_view path, const PathFa
     char *line = nullptr;
     std::size_t length = 0;
     while (table.Next(line, length)) {
-        MountLine mount;
-        if (!ParseMountLine(line, length, mount))
+        plat::MountLine mount;
+        if (!plat::ParseMountLine(line, length, mount))
             continue;
         if (facts.hasMountId) {
             if (mount.id == facts.mountId) {

@@ -43,16 +43,23 @@ APIRET32 OpenRefusal(int error) {
     }
 }
 
+// pidfd_send_signal refused. A security module (SELinux, AppArmor)
+// refuses a signal with EACCES, the kernel's permission check with EPERM:
+// both are an access refusal. An answer not known here proves nothing,
+// as pidfd_open's: nothing was signalled.
 APIRET32 SignalRefusal(int error) {
     switch (error) {
     case ESRCH:  // ended since the pidfd was opened
         return ERROR_INVALID_PROCID;
     case EPERM:
+    case EACCES:
         return ERROR_ACCESS_DENIED;
-    case ENOSYS:
-        return ERROR_NOT_SUPPORTED;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
     default:
-        return ERROR_INVALID_PARAMETER;
+        // ENOSYS (a filter that lets pidfd_open by), or a reason this
+        // code does not know.
+        return ERROR_NOT_SUPPORTED;
     }
 }
 

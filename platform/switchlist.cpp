@@ -1,7 +1,8 @@
 // WinQuerySwitchList: the session manager's list of programs, made from the
 // live user-space processes in /proc, in ascending pid order; a title is
 // the command line with its arguments joined by one space, shown as
-// `ps -o args=` shows it in a UTF-8 locale.
+// `ps -o args=` shows it in a UTF-8 locale (never empty: arguments that
+// are all empty strings are "?", as there).
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
 // entries. The count query reads neither the directory nor any
@@ -11,15 +12,17 @@
 // caller's pid namespace's (else its numbers would name other processes
 // to the kill), then reads the directory while it fills the block, stops
 // once the block is full, and reads each command line once, with one
-// read. A process that has gone (ENOENT, ESRCH) is left out; any other
-// failure to read its entry fails the whole query, since a list that
-// silently lacks processes is no list. What has no command line is
+// read. A process that has gone (ENOENT, ESRCH) is left out, and one that
+// a /proc mounted to hide processes hides (EPERM); any other failure to
+// read its entry fails the whole query, since a list that silently lacks
+// processes is no list. What has no command line is
 // looked up in /proc/PID/stat: kernel threads, zombies and processes
 // exiting are left out, and a process that emptied its own argument
 // range, or whose main thread ended while others run on, is listed as ps
 // shows it, "[comm]" ("[comm] <defunct>").
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,11 +183,66 @@ int OpenProcFile(int proc, const char *pidText, std::string_view leaf) {
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
 bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
 
-// A /proc mounted with hidepid=1 (systemd's ProtectProc=noaccess) lists
-// every pid but refuses the files of other users' processes with EPERM:
-// the kernel hides them from this user, and ps leaves them out as well.
-// (The security modules refuse with EACCES, which fails the list.)
-bool LeftOutAtOpen(int error) { return HasGone(error) || error == EPERM; }
+// Whether /proc is mounted to hide processes: the mount table shows a
+// hidepid= option only where it is not off (noaccess, invisible or
+// ptraceable; 1, 2 or 4 before Linux 5.8). The /proc meant is the one the
+// list reads, told by its mount id, or, on a kernel that gives none, the
+// last mount at /proc (the one on top).
+bool ProcHidesProcesses() {
+    struct statx answer {};
+    const bool haveId =
+        plat::RetryAfterSignal([&] { return plat::Sys().statx("/proc", STATX_MNT_ID, &answer); }) ==
+            0 &&
+        (answer.stx_mask & STATX_MNT_ID) != 0;
+    plat::LineReader table("/proc/self/mountinfo");
+    bool hides = false;
+    char *line = nullptr;
+    std::size_t length = 0;
+    while (table.Next(line, length)) {
+        plat::MountLine mount;
+        if (!plat::ParseMountLine(line, length, mount))
+            continue;
+        if (haveId ? mount.id != answer.stx_mnt_id : mount.mountPoint != "/proc")
+            continue;
+        hides = false;
+        // (Not substr: its range check may throw, which needs the C++
+        // runtime.)
+        constexpr std::string_view kHidepid = "hidepid=";
+        ForEachListItem(mount.superOptions, [&](std::string_view option) {
+            const bool named = option.size() > kHidepid.size() &&
+                               std::string_view(option.data(), kHidepid.size()) == kHidepid;
+            hides = hides || (named && option != "hidepid=off" && option != "hidepid=0");
+        });
+        if (haveId)
+            break;
+    }
+    return hides && !table.failed();
+}
+
+// The open /proc of one query. A /proc mounted with hidepid=1 (systemd's
+// ProtectProc=noaccess) lists every pid but refuses the files of other
+// users' processes with EPERM: the kernel hides them from this user, and
+// ps leaves them out as well. Only there is an EPERM a process hidden,
+// and never for the caller's own entry, which no /proc hides from it: a
+// filter or a security module that answers EPERM fails the list, as
+// EACCES does. Whether /proc hides is asked at the first EPERM, once.
+struct OpenProcDir {
+    int fd;
+    enum { kUnknown, kHides, kShowsAll } hiding = kUnknown;
+
+    bool Hides() {
+        if (hiding == kUnknown)
+            hiding = ProcHidesProcesses() ? kHides : kShowsAll;
+        return hiding == kHides;
+    }
+    // Whether a process whose file would not open is left out of the list
+    // (else the list fails).
+    bool LeftOutAtOpen(std::uint32_t pid, int error) {
+        if (HasGone(error))
+            return true;
+        return error == EPERM && pid != static_cast<std::uint32_t>(::getpid()) && Hides();
+    }
+};
 
 // Task flags of /proc/PID/stat (include/linux/sched.h).
 constexpr std::uint64_t kExiting = 0x00000004;  // PF_EXITING
@@ -197,15 +255,16 @@ constexpr std::uint64_t kKernelThread = 0x00200000;  // PF_KTHREAD
 // their way out (their memory, and with it the command line, is gone)
 // are left out, unless other threads of the process run on. The comm may
 // hold ')' and blanks: it ends at the last ')'.
-Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
+Title ReadCommTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char *title,
+                    std::size_t titleField) {
     // The comm is at most 64 bytes: its last ')' and the flags lie in the
     // head of the file, which the kernel hands out in one read (kernel
     // threads come this way, one in two processes on a host: a read for
     // the end of the file would cost each of them a system call more).
     char stat[512];
-    const int fd = OpenProcFile(proc, pidText, "/stat");
+    const int fd = OpenProcFile(proc.fd, pidText, "/stat");
     if (fd < 0)
-        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
+        return proc.LeftOutAtOpen(pid, errno) ? Title::LeftOut : Title::Failed;
     const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
     const int error = errno;
     plat::Sys().close(fd);
@@ -256,30 +315,66 @@ Title ReadCommTitle(int proc, const char *pidText, char *title, std::size_t titl
     return Title::Shown;
 }
 
+// What follows a read of a command line that ended in NULs: nothing else
+// up to its end, other text, or a read that failed (errno tells).
+enum class Rest { OnlyNuls, Text, Unreadable };
+Rest RestOfTheLine(int fd) {
+    char chunk[512];
+    for (;;) {
+        const ssize_t n = plat::ReadOnce(fd, chunk, sizeof chunk);
+        if (n < 0)
+            return Rest::Unreadable;
+        if (n == 0)
+            return Rest::OnlyNuls;
+        if (std::any_of(chunk, chunk + n, [](char c) { return c != '\0'; }))
+            return Rest::Text;
+    }
+}
+
 // The title of a process, at most titleField - 1 bytes and zero-terminated;
 // pidText is the name of its directory.
-Title ReadTitle(int proc, const char *pidText, char *title, std::size_t titleField) {
-    const int fd = OpenProcFile(proc, pidText, "/cmdline");
+Title ReadTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char *title,
+                std::size_t titleField) {
+    const int fd = OpenProcFile(proc.fd, pidText, "/cmdline");
     if (fd < 0)
-        return LeftOutAtOpen(errno) ? Title::LeftOut : Title::Failed;
+        return proc.LeftOutAtOpen(pid, errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.
     char buffer[4 * sizeof(SWCNTRL::szSwtitle)];
     const std::size_t wanted = std::min(sizeof buffer, 4 * titleField);
     ssize_t n = plat::ReadOnce(fd, buffer, wanted);
-    const int error = errno;
+    int error = errno;
+    // Each argument ends with a NUL. As ps does, the NULs that end the
+    // line go, and the others, and line ends, become the joining blanks.
+    // A read that filled the buffer ends the line only where nothing but
+    // NULs follows it, which only a read on tells.
+    bool trailing = n >= 0 && static_cast<std::size_t>(n) < wanted;
+    if (n > 0 && !trailing && buffer[n - 1] == '\0') {
+        const Rest rest = RestOfTheLine(fd);
+        trailing = rest == Rest::OnlyNuls;
+        if (rest == Rest::Unreadable) {
+            n = -1;
+            error = errno;
+        }
+    }
     plat::Sys().close(fd);
     if (n < 0)
         return HasGone(error) ? Title::LeftOut : Title::Failed;
     if (n == 0)
-        return ReadCommTitle(proc, pidText, title, titleField);
+        return ReadCommTitle(proc, pid, pidText, title, titleField);
     auto length = static_cast<std::size_t>(n);
-    // Each argument ends with a NUL. As ps does, the NULs that end the
-    // line go, and the others, and line ends, become the joining blanks.
-    if (length < wanted)
+    if (trailing)
         while (length > 0 && buffer[length - 1] == '\0')
             --length;
+    // Arguments that are all empty (execv of {"", ""}, or an empty argv,
+    // which the kernel gives one empty argument) leave no text: every
+    // supported ps (procps 4.0.2 and 4.0.4) shows such a line as "?", so
+    // the title is never empty.
+    if (length == 0) {
+        PutTerminated(title, "?");
+        return Title::Shown;
+    }
     // Every byte ORed together tells plain ASCII in the same pass.
     unsigned bytes = 0;
     for (std::size_t i = 0; i < length; ++i) {
@@ -347,6 +442,31 @@ std::uint32_t ThreadsInTheSystem() {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(threads, kNoLimit));
 }
 
+// No more processes can be than pids: kernel.pid_max (one past the
+// largest pid) bounds the hint, or, where it cannot be read, the kernel's
+// own ceiling for it (PID_MAX_LIMIT on 64-bit kernels).
+constexpr std::uint32_t kPidMaxDefault = 32768;  // PID_MAX_DEFAULT
+constexpr std::uint32_t kPidMaxLimit = 4194304;
+std::uint32_t PidMax() {
+    char text[32];
+    std::uint64_t value = 0;
+    if (plat::ReadSmallFile("/proc/sys/kernel/pid_max", text, sizeof text) <= 0 ||
+        ParseDecimal(text, value) == 0 || value == 0)
+        return kPidMaxLimit;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, kPidMaxLimit));
+}
+
+// The count query's hint, bounded by what the host can have: a
+// container's /proc/loadavg may say 4294967295, which would size the
+// largest block the 32-bit form can state, 4 GB. Up to the default
+// pid_max it needs no bound (a block of at most 3.2 MB); past it, the
+// host's own pid_max is read.
+std::uint32_t BoundedHint(std::uint32_t threads) {
+    if (threads <= kPidMaxDefault)
+        return threads;
+    return std::min(threads, PidMax());
+}
+
 // /proc, open for reading its directory and the files below it.
 int OpenProc() {
     return plat::RetryAfterSignal(
@@ -359,7 +479,7 @@ std::uint32_t CountQuery(std::uint32_t maxPid) {
         return 0;
     plat::Sys().close(proc);
     if (const std::uint32_t threads = ThreadsInTheSystem(); threads > 0)
-        return threads;
+        return BoundedHint(threads);
     return SysCountProcesses(maxPid);
 }
 
@@ -377,10 +497,10 @@ template <typename Block, typename Entry>
 bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::size_t &placed) {
     if (!ProcIsOurs())
         return false;
-    const int proc = OpenProc();
-    if (proc < 0)
+    OpenProcDir proc{OpenProc()};
+    if (proc.fd < 0)
         return false;
-    plat::DirectoryReader dir(proc);
+    plat::DirectoryReader dir(proc.fd);
     placed = 0;
     bool ascending = true;
     std::uint32_t last = 0;
@@ -397,7 +517,7 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
             continue;
         Entry entry{};
         const Title title =
-            ReadTitle(proc, name, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
+            ReadTitle(proc, pid, name, entry.swctl.szSwtitle, sizeof entry.swctl.szSwtitle);
         if (title == Title::Failed) {
             failed = true;
             break;
@@ -413,7 +533,7 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
         last = pid;
         ++placed;
     }
-    plat::Sys().close(proc);
+    plat::Sys().close(proc.fd);
     if (failed)
         return false;
     // /proc lists pids in ascending order; sorted only where it did not,
@@ -468,4 +588,28 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
     }
     plat::Sys().close(proc);
     return count;
+}
+
+std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo) {
+    OpenProcDir proc{OpenProc()};
+    if (proc.fd < 0)
+        return -1;
+    plat::DirectoryReader dir(proc.fd);
+    std::int64_t count = 0;
+    bool failed = false;
+    while (const char *name = dir.Next()) {
+        std::uint32_t pid = 0;
+        if (!ParsePid(name, pid) || pid <= above || pid > upTo)
+            continue;
+        char title[sizeof SWCNTRL::szSwtitle];
+        const Title listed = ReadTitle(proc, pid, name, title, sizeof title);
+        if (listed == Title::Failed) {
+            failed = true;
+            break;
+        }
+        count += listed == Title::Shown;
+    }
+    failed = failed || dir.failed();
+    plat::Sys().close(proc.fd);
+    return failed ? -1 : count;
 }

@@ -52,9 +52,27 @@ SysCalls &Sys();
 void ResetSys();
 
 // Calls call() again while it fails with EINTR: a signal that interrupts a
-// system call is no failure of it.
+// system call is no failure of it. But only so often: the calls retried
+// so do not wait (the files of /proc, path lookups, a look at pending
+// signals), and one that is interrupted this many times in a row meets a
+// filter that answers EINTR to it, not signals. It then fails with EINTR,
+// as with any other error, instead of spinning for good.
+inline constexpr int kRetriesAfterSignal = 100;
 template <typename Call>
 auto RetryAfterSignal(Call call) {
+    auto result = call();
+    for (int retried = 0; result == -1 && errno == EINTR && retried < kRetriesAfterSignal;
+         ++retried)
+        result = call();
+    return result;
+}
+
+// The same, without a bound, for a call that may wait as long as another
+// process makes it (a write into a full pipe, whose reader may take
+// minutes): every signal that comes meanwhile interrupts it, so no count
+// of them tells a filter from a slow reader.
+template <typename Call>
+auto RetryWhileSignalled(Call call) {
     for (;;) {
         auto result = call();
         if (result != -1 || errno != EINTR)

@@ -119,7 +119,7 @@ APIRET32 DosWrite(std::uint32_t hFile, const void *pBuffer, std::uint32_t cbWrit
     // A write may take fewer bytes than offered, or be interrupted by a
     // signal before it takes any; neither is a failure.
     while (written < cbWrite) {
-        ssize_t n = plat::RetryAfterSignal([&] {
+        ssize_t n = plat::RetryWhileSignalled([&] {
             return plat::Sys().write(static_cast<int>(hFile), bytes + written, cbWrite - written);
         });
         if (n <= 0) {

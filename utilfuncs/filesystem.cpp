@@ -48,7 +48,7 @@ std::string_view DriverOf(ArgCount ac, PRXSTRING av, char *answer) {
 
 WREN_ROUTINE(RxQueryFileSystem) {
     alignas(4) char answer[kAnswerBufferSize] = {};
-    SetResultText(s, DriverOf(static_cast<ArgCount>(ac), av, answer));
+    SetResultText(s, DriverOf(ProfileArgCount(ac), av, answer));
     return 0;
 }
 WREN_EXPORT_AS(RXQUERYFILESYSTEM, RxQueryFileSystem);

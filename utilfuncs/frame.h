@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "heap.h"
@@ -24,6 +25,17 @@ std::int64_t ConvertNumber(std::string_view text);
 // values in two's complement), the low 16 bits of that in wren16.
 std::uint32_t To32Bits(std::int64_t value);
 Word ToBuildWidth(std::int64_t value);
+
+// The argument count as this build's functions read it (16 bits in
+// wren16, 32 in wren32). The interpreter passes a full word (ooRexx calls
+// with more than 65,535 arguments): a count the build cannot hold is
+// never narrowed onto a small one, but reads as the largest it holds,
+// which is a wrong number of arguments for every function that counts
+// them.
+inline ArgCount ProfileArgCount(ULONG ac) {
+    constexpr auto kLargest = std::numeric_limits<ArgCount>::max();
+    return ac > static_cast<ULONG>(kLargest) ? kLargest : static_cast<ArgCount>(ac);
+}
 
 // An argument as zero-terminated text (up to its length or first NUL),
 // on the stack when short and on the heap otherwise; ok() is false when

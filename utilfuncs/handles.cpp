@@ -31,7 +31,7 @@ APIRET32 SetFH(ArgCount ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(RXSETFH) {
-    SetResultUnsigned(s, SetFH(static_cast<ArgCount>(ac), av));
+    SetResultUnsigned(s, SetFH(ProfileArgCount(ac), av));
     return 0;
 }
 
@@ -57,7 +57,7 @@ std::uint32_t AddFH(ArgCount ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(RXADDFH) {
-    SetResultUnsigned(s, AddFH(static_cast<ArgCount>(ac), av));
+    SetResultUnsigned(s, AddFH(ProfileArgCount(ac), av));
     return 0;
 }
 

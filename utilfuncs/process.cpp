@@ -30,7 +30,7 @@ APIRET32 KillProcessArg(ArgCount ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(RXKILLPROCESS) {
-    SetResultUnsigned(s, KillProcessArg(static_cast<ArgCount>(ac), av));
+    SetResultUnsigned(s, KillProcessArg(ProfileArgCount(ac), av));
     return 0;
 }
 

@@ -14,7 +14,7 @@ WREN_ENTRY(RXWILDCARD) {
         return 0;
     }
     edited[0] = '\0';
-    if (static_cast<ArgCount>(ac) == 2) {
+    if (ProfileArgCount(ac) == 2) {
         // The texts go to the system zero-terminated; copies keep that true
         // whatever follows the interpreter's strings, and an omitted
         // argument reads as empty text.

@@ -78,8 +78,11 @@ bool ReadArgument(std::string_view argument, Options &o) {
     return true;
 }
 
-bool ReadArguments(std::int16_t ac, PRXSTRING av, Options &o) {
-    for (std::int32_t count = 0; count < ac; ++count) {
+// Every argument is read, however many the interpreter passes (ooRexx
+// passes more than 65,535): no count is narrowed to 16 bits, for no
+// argument may fail the dump.
+bool ReadArguments(ULONG ac, PRXSTRING av, Options &o) {
+    for (ULONG count = 0; count < ac; ++count) {
         if (av[count].strlength == 0 || av[count].strptr == nullptr)
             continue;
         // An argument is read as terminated text: a zero byte ends it.
@@ -243,7 +246,7 @@ struct DumpResult {
     std::uint32_t count;
 };
 
-DumpResult Dump(std::int16_t ac, PRXSTRING av) {
+DumpResult Dump(ULONG ac, PRXSTRING av) {
     HeapText buffer(static_cast<char *>(SysAlloc(kValueBufferSize)));
     Options o;
     // Memory runs out before any line is written: the message, no lines.
@@ -283,7 +286,7 @@ DumpResult Dump(std::int16_t ac, PRXSTRING av) {
 }  // namespace
 
 WREN_ENTRY(REXXDUMP) {
-    const DumpResult dump = Dump(static_cast<std::int16_t>(ac), av);
+    const DumpResult dump = Dump(ac, av);
     if (dump.poolRead)
         SetResultUnsigned(s, dump.count);
     else

@@ -21,7 +21,7 @@ constexpr Entry kTexts[] = {
     {NO_ERROR, "NO_ERROR: the call succeeded"},
     {ERROR_FILE_NOT_FOUND, "ERROR_FILE_NOT_FOUND: the file (a library) was not found"},
     {ERROR_TOO_MANY_OPEN_FILES, "ERROR_TOO_MANY_OPEN_FILES: no file descriptor was left for the call"},
-    {ERROR_ACCESS_DENIED, "ERROR_ACCESS_DENIED: not permitted"},
+    {ERROR_ACCESS_DENIED, "ERROR_ACCESS_DENIED: not permitted (by the kernel or a security module)"},
     {ERROR_INVALID_HANDLE, "ERROR_INVALID_HANDLE: the handle is not valid"},
     {ERROR_NOT_ENOUGH_MEMORY,
      "ERROR_NOT_ENOUGH_MEMORY: not enough memory, or more handles than the process may have"},

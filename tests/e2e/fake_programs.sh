@@ -21,21 +21,31 @@ FAKE_SWITCHLIST='42:Editor|7:|65535:edge' expect "entries in block order, empty 
 00007  
 65535 edge 
 EOT
+# What the 16-bit list leaves out is said on standard error, after the
+# list, in one line: pids above 65535, entries past the 780 it holds.
 FAKE_SWITCHLIST='70000:wide|8:narrow' expect "16-bit pids only" 0 "$sparrow" <<'EOT'
 00008 narrow 
+sparrow: 1 process not shown: 1 with a pid above 65535, which the 16-bit list cannot hold
 EOT
+crowd="$(seq -s'|' -f '%g:p' 1 800)|70000:a|70001:b"
+FAKE_SWITCHLIST=$crowd "$sparrow" >"$work/out" 2>"$work/err" || fail "a crowded list: exit $?"
+[ "$(wc -l <"$work/out")" = 780 ] || fail "a crowded list: $(wc -l <"$work/out") lines, not 780"
+echo 'sparrow: 22 processes not shown: 2 with a pid above 65535, which the 16-bit list cannot hold, and 20 past the 780 entries it holds' >"$work/expected"
+expect_output "a crowded list: the note" "$work/err" "$work/expected"
 expect "no list" 0 "$sparrow" <<'EOT'
 Error in getting switchlist
 EOT
 FAKE_SWITCHLIST='3*' FAKE_ALLOC_FAIL_AFTER=0 expect "no block" 0 "$sparrow" <<'EOT'
 Error in getting switchlist
 EOT
-FAKE_SWITCHLIST='1200*' "$sparrow" >"$work/out" || fail "large list: exit $?"
+FAKE_SWITCHLIST='1200*' "$sparrow" >"$work/out" 2>"$work/err" || fail "large list: exit $?"
 [ "$(wc -l <"$work/out")" = 780 ] || fail "a 16-bit block holds 780 entries, sparrow printed $(wc -l <"$work/out")"
 [ "$(tail -n 1 "$work/out")" = "00780 prog 780 " ] || fail "last line: $(tail -n 1 "$work/out")"
-# A write that fails ends the output, not the program.
+echo 'sparrow: 420 processes not shown: 420 past the 780 entries it holds' >"$work/expected"
+expect_output "large list: the note" "$work/err" "$work/expected"
+# A write that fails ends the output, not the program; the note follows.
 FAKE_SWITCHLIST='1200*' "$sparrow" >/dev/full 2>"$work/err" || fail "unwritable output: exit $?"
-[ ! -s "$work/err" ] || fail "unwritable output: $(cat "$work/err")"
+expect_output "unwritable output: standard error" "$work/err" "$work/expected"
 
 # pilot16: a parser that runs out of memory leaves every destination null,
 # and the usage text follows; running out while joining is exit 1 (the

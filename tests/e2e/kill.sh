@@ -4,7 +4,8 @@
 # the values 0 and -1 (own group, every process): the canaries, which share
 # the test's process group, and the threaded process live on. Where a
 # seccomp filter refuses pidfds, nothing is signalled, not even by number:
-# 50 where the call is refused, 4 where no descriptor is left.
+# 50 where the call is refused, 4 where no descriptor is left; a refused
+# signal is 5, 8 or 50, each a documented answer.
 source "$(dirname "$0")/lib.sh"
 lib=$1
 
@@ -21,9 +22,12 @@ if [ "$lib" = wren16 ] && [ "$target" -gt 65535 ]; then
 fi
 # Refused by a filter, as container runtimes refuse calls they do not
 # know: pidfd_open with ENOSYS, EPERM or EMFILE (as when no descriptor is
-# left), pidfd_send_signal with ENOSYS. The thread's id is refused by
+# left), pidfd_send_signal with ENOSYS; and the signal refused as a
+# security module refuses it (EACCES), for want of memory (ENOMEM) and
+# with an answer not known here (EBUSY). The thread's id is refused by
 # pidfd_open's answer, or, where pidfd_open works, as a thread (303).
-for refusal in "pidfd_open 38 50" "pidfd_open 1 50" "pidfd_open 24 4" "pidfd_send_signal 38 50"; do
+for refusal in "pidfd_open 38 50" "pidfd_open 1 50" "pidfd_open 24 4" "pidfd_send_signal 38 50" \
+    "pidfd_send_signal 13 5" "pidfd_send_signal 12 8" "pidfd_send_signal 16 50"; do
     read -r call error answer <<<"$refusal"
     run_wrapper=("$BUILD/bin/refuse_call" "$call" "$error")
     run_rexx "$work/out" "$work/err" "$SRC/kill.rexx" "$lib" "$target" "$thread"

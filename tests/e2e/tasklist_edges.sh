@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tasklist_edges.sh LIB: the task list at its edges. A process that
 # emptied its own argument range is listed as ps shows it ("[comm]",
-# made terminal-safe), not hidden as a kernel thread would be. With 201
+# made terminal-safe), not hidden as a kernel thread would be, and one
+# whose arguments are all empty as ps shows it too ("?"). With 201
 # supplementary groups (NSpid far into /proc/self/status) the list is
 # still made. At every handle limit a list is whole or refused with the
 # message, never short or silently empty; sparrow with one descriptor to
@@ -42,6 +43,35 @@ else
     shown=$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$hidden")
     [ "$shown" = "[?[2J${work##*.}]" ] || fail "ps shows the emptied process as '$shown'"
     expect_task_lists "tasklist $lib: an emptied command line" "$lib" "$shown" 2 "$hidden" "$shown"
+fi
+
+# Arguments all empty strings (execv of {"", ""}; an empty argv, which the
+# kernel gives one empty argument) are shown as ps shows them, "?", on
+# both supported releases: never an empty title, which no macro could
+# match. Looked for by its pid, since any stranger may be titled so.
+if [ -z "$emulated_title" ]; then
+    own bash -c 'exec -a "" "$0" ""' "$BUILD/bin/idle_process"; blank=$last_owned
+    for k in $(seq 200); do
+        [ "$(od -An -c "/proc/$blank/cmdline" 2>/dev/null | tr -d ' ')" = '\0\0' ] && break
+        sleep 0.05
+    done
+    [ "$(od -An -c "/proc/$blank/cmdline" | tr -d ' ')" = '\0\0' ] ||
+        fail "the process never showed two empty arguments"
+    [ "$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$blank")" = "?" ] ||
+        fail "ps shows empty arguments as '$(ps -ww -o args= -p "$blank")'"
+    if [ "$lib" = wren16 ] && { [ "$blank" -gt 65535 ] || [ "$list16_room" -lt 2 ]; }; then
+        echo "note: no room for the process in the 16-bit list here: empty arguments not checked"
+    else
+        run_rexx "$work/out" "$work/err" "$SRC/tasklist.rexx" "$lib" "?"
+        grep "^$blank " "$work/out" >"$work/mine"
+        echo "$blank ?" >"$work/expected"
+        expect_output "tasklist $lib: arguments all empty" "$work/mine" "$work/expected"
+        if [ "$lib" = wren16 ]; then
+            "$BUILD/bin/sparrow" 2>/dev/null | grep "^$(printf %05d "$blank") " >"$work/mine"
+            printf '%05d ? \n' "$blank" >"$work/expected"
+            expect_output "sparrow: arguments all empty" "$work/mine" "$work/expected"
+        fi
+    fi
 fi
 
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then

@@ -41,7 +41,8 @@ static std::uint32_t FillSwitchList(Block *block, std::uint32_t cbBuf,
         std::erase_if(list, [](const SwitchEntry &e) { return e.pid > 0xFFFF; });
     }
     if (block == nullptr)
-        return static_cast<std::uint32_t>(list.size());
+        return fake::S().countHint != 0 ? fake::S().countHint
+                                        : static_cast<std::uint32_t>(list.size());
     const std::size_t room = SwEntriesThatFit<Block>(cbBuf);
     const std::size_t n = list.size() < room ? list.size() : room;
     for (std::size_t i = 0; i < n; ++i) {
@@ -180,6 +181,20 @@ std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
         fake::S().switchLists.pop_front();
     return static_cast<std::uint32_t>(std::count_if(
         list.begin(), list.end(), [&](const fake::SwitchEntry &e) { return e.pid <= maxPid; }));
+}
+
+// The list as it is now, its entries in the range counted, as
+// SysCountProcesses counts them.
+std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo) {
+    Record("SysCountListable", {above, upTo});
+    if (fake::S().switchLists.empty())
+        return -1;
+    const std::vector<fake::SwitchEntry> list = fake::S().switchLists.front();
+    if (fake::S().switchLists.size() > 1)
+        fake::S().switchLists.pop_front();
+    return std::count_if(list.begin(), list.end(), [&](const fake::SwitchEntry &e) {
+        return e.pid > above && e.pid <= upTo;
+    });
 }
 
 APIRET32 DosWrite(std::uint32_t hFile, const void *buffer, std::uint32_t cb,

@@ -50,6 +50,7 @@ struct State {
 
     // WinQuerySwitchList: the list of each query in turn; the last stays.
     std::deque<std::vector<SwitchEntry>> switchLists;
+    std::uint32_t countHint = 0;           // the count query's answer; 0: the list's size
 
     std::vector<PoolSet> poolSets;         // set requests, in order
     std::deque<PoolReply> poolReplies;     // fetch-next script

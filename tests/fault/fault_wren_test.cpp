@@ -165,7 +165,10 @@ TEST_F(Faults, AProcOfAnotherPidNamespaceIsRefused) {
 }
 
 TEST_F(Faults, NoBlockForTheListSetsNothing) {
-    FailMallocAt(0);
+    // Neither the block the hint sizes nor one sized from the pid
+    // directories.
+    FailMallocAt(-1);
+    fake::S().failAllocAfter = 0;
     Captured errors(stderr);
     EXPECT_EQ(Invoke(RXTASKLIST, {}).text, "0");
     EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");

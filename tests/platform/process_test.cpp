@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -101,9 +102,12 @@ TEST_F(Kill, RefusedSignalsMapToOs2Numbers) {
         APIRET32 answer;
     } refusals[] = {
         {EPERM, ERROR_ACCESS_DENIED},
+        {EACCES, ERROR_ACCESS_DENIED},  // how SELinux and AppArmor refuse
+        {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
         {ESRCH, ERROR_INVALID_PROCID},  // ended since the pidfd was opened
         {ENOSYS, ERROR_NOT_SUPPORTED},  // a filter that lets pidfd_open by
-        {EINVAL, ERROR_INVALID_PARAMETER},
+        {EINVAL, ERROR_NOT_SUPPORTED},  // not known here: nothing proven
+        {EBUSY, ERROR_NOT_SUPPORTED},
     };
     for (const auto &r : refusals) {
         gSignalErrno = r.error;
@@ -111,7 +115,7 @@ TEST_F(Kill, RefusedSignalsMapToOs2Numbers) {
     }
     gSignalErrno = 0;
     EXPECT_EQ(DosKillProcess(0, pid), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(gSignalCalls, 4);
+    EXPECT_EQ(gSignalCalls, static_cast<int>(std::size(refusals)));
     EXPECT_EQ(EndedBy(child), SIGKILL);
 }
 

@@ -1,7 +1,9 @@
 // WinQuerySwitchList from /proc, with processes this test starts.
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "child_report.h"
 #include "dirents.h"
 #include "empty_args.h"
 #include "emulation.h"
@@ -234,6 +237,35 @@ TEST_F(SwitchList, InterruptedReadsOfCommandLinesAreRetried) {
         GTEST_SKIP() << EmulatorInCommandLines();
 }
 
+// What a list that stops short leaves out is counted as the list would
+// hold it: the live processes in the range, not zombies; -1 where the
+// list itself would fail.
+TEST_F(SwitchList, CountsWhatAListWouldHoldInARange) {
+    for (const Child &c : children_) {
+        const auto pid = static_cast<std::uint32_t>(c.pid);
+        EXPECT_EQ(SysCountListable(pid - 1, pid), 1) << c.title;
+        EXPECT_EQ(SysCountListable(pid, pid), 0) << c.title;
+    }
+    const auto first = static_cast<std::uint32_t>(children_.front().pid);
+    EXPECT_GE(SysCountListable(first - 1, UINT32_MAX), 3);
+    EXPECT_EQ(SysCountListable(UINT32_MAX - 1, UINT32_MAX), 0);
+    pid_t zombie = StartZombie();
+    EXPECT_EQ(SysCountListable(static_cast<std::uint32_t>(zombie) - 1,
+                               static_cast<std::uint32_t>(zombie)),
+              0);
+    waitpid(zombie, nullptr, 0);
+    plat::Sys().openat = [](int, const char *, int) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_EQ(SysCountListable(first - 1, first), -1);
+    plat::Sys().open = [](const char *, int) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_EQ(SysCountListable(0, UINT32_MAX), -1);
+}
+
 TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
     plat::Sys().open = [](const char *path, int flags) {
         if (std::strcmp(path, "/proc") == 0) {
@@ -339,6 +371,10 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
     if (!EmulatorInCommandLines().empty())
         GTEST_SKIP() << EmulatorInCommandLines();
     const std::string a56(56, 'a'), a58(58, 'a'), a61(61, 'a');
+    const std::vector<std::string> empty300(300, "");
+    std::vector<std::string> aThen300 = empty300, then300z = empty300;
+    aThen300.insert(aThen300.begin(), "a");
+    then300z.push_back("z");
     std::string manyInvalid;
     for (int i = 0; i < 70; ++i)
         manyInvalid += "\xF4\x90\x80\x80";  // past U+10FFFF: one '?' each
@@ -363,6 +399,14 @@ TEST(SwitchListTitle, ShownAsPsShowsThem) {
         {"right-to-left override", {"rlo\xE2\x80\xAE" "cba", "1"}, "rlo?cba 1", false},
         {"zero-width space and byte order mark", {"z\xE2\x80\x8B" "b\xEF\xBB\xBF"}, "z?b?", false},
         {"empty last arguments", {"idle", "1", "", ""}, "idle 1", true},
+        // Arguments all empty (one empty argument is what the kernel
+        // makes of an empty argv): ps shows "?", never an empty title.
+        {"arguments all empty", {"", ""}, "?", true},
+        {"one empty argument", {""}, "?", true},
+        {"more empty arguments than one read takes", empty300, "?", true},
+        {"a word, then more empty arguments than one read takes", aThen300, "a", true},
+        {"more empty arguments than one read takes, then a word", then300z,
+         std::string(300, ' ') + "z", true},
         {"two-byte character across the 32-bit cut", {"sleep " + a56 + "\xC3\xA9tail"},
          "sleep " + a56 + "\xC3\xA9tail", true},
         {"three-byte character across the 16-bit cut", {a58 + "\xE2\x82\xACx"}, a58 + "\xE2\x82\xACx", true},
@@ -622,11 +666,13 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         gFailingReads.erase(fd);
         return ::close(fd);
     };
+    // (EPERM for every process, the caller's own among them, is no
+    // process hidden: see AnEpermIsAHiddenProcessOnlyWhereProcHidesThem.)
     const struct {
         int openErrno, readErrno;
         bool listed;
     } cases[] = {
-        {ENOENT, 0, true}, {0, ESRCH, true},   {EPERM, 0, true},   {EMFILE, 0, false},
+        {ENOENT, 0, true}, {0, ESRCH, true},   {EPERM, 0, false},  {EMFILE, 0, false},
         {ENFILE, 0, false},
         {EACCES, 0, false}, {ENOMEM, 0, false}, {0, EIO, false},   {0, ENOMEM, false},
     };
@@ -646,6 +692,134 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
             EXPECT_EQ(SwCount(b), 4242u) << label << ": the count was written";
         }
     }
+    plat::ResetSys();
+}
+
+// The count query's hint, the thread count of /proc/loadavg, which a
+// container may rewrite to anything, is bounded by what the host can
+// have: kernel.pid_max, or the kernel's ceiling for it (4194304) where
+// that cannot be read. A hint up to the default pid_max is taken as it is.
+std::string gLoadavg;
+bool gPidMaxUnreadable = false;
+TEST(SwitchListReader, AHintIsBoundedByWhatTheHostCanHave) {
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::strcmp(path, "/proc/loadavg") == 0)
+            return Serving(gLoadavg);
+        if (std::strcmp(path, "/proc/sys/kernel/pid_max") == 0 && gPidMaxUnreadable) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
+    };
+    unsigned long long pidMax = 0;
+    FILE *f = std::fopen("/proc/sys/kernel/pid_max", "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fscanf(f, "%llu", &pidMax), 1);
+    std::fclose(f);
+    const struct {
+        const char *threads;
+        bool pidMaxUnreadable;
+        unsigned long long hint;
+    } cases[] = {
+        {"4294967295", false, std::min(4294967295ULL, pidMax)},
+        {"50000000", false, std::min(50000000ULL, pidMax)},
+        {"40000", false, std::min(40000ULL, pidMax)},
+        {"150", false, 150},
+        {"32768", true, 32768},
+        {"4294967295", true, 4194304},
+    };
+    for (const auto &c : cases) {
+        gLoadavg = std::string("0.00 0.00 0.00 1/") + c.threads + " 4242\n";
+        gPidMaxUnreadable = c.pidMaxUnreadable;
+        const std::string label = std::string(c.threads) + (c.pidMaxUnreadable ? ", no pid_max" : "");
+        EXPECT_EQ(WinQuerySwitchList(0, nullptr, 0), c.hint) << label;
+        EXPECT_EQ(Win16QuerySwitchList(0, nullptr, 0), std::min(c.hint, 65535ULL)) << label;
+    }
+    plat::ResetSys();
+}
+
+// An EPERM at a process's open leaves it out only where /proc is mounted
+// to hide processes (hidepid), and never for the caller's own entry,
+// which no /proc hides from it: elsewhere (a filter or a security module
+// answers so) it fails the list, which would else come back silently
+// short, without even the caller. Each case is a /proc of its own, in a
+// private mount namespace; the opens of every other process's files are
+// refused with EPERM, and the caller's too where the case says.
+bool gRefuseOwnEntry = false;
+int RefuseOthersWithEperm(int dir, const char *path, int flags) {
+    const std::string own = std::to_string(getpid()) + "/";
+    if (std::strncmp(path, own.c_str(), own.size()) != 0 || gRefuseOwnEntry) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::openat(dir, path, flags);
+}
+
+TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
+    const struct {
+        const char *options;
+        bool refuseOwn;
+        const char *answer;
+    } cases[] = {
+        {"", false, "list refused"},
+        {"hidepid=1", false, "list: itself alone"},
+        {"hidepid=2", false, "list: itself alone"},
+        {"hidepid=1", true, "list refused"},
+    };
+    for (const auto &c : cases) {
+        const std::string report = InChild([&](int out) {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("proc", "/proc", "proc", 0, c.options) != 0) {
+                Report(out, std::string("skip: no private /proc here: ") + std::strerror(errno));
+                return;
+            }
+            gRefuseOwnEntry = c.refuseOwn;
+            plat::Sys().openat = RefuseOthersWithEperm;
+            for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+                const std::vector<std::uint32_t> pids = read();
+                if (pids.empty())
+                    Report(out, "list refused;");
+                else if (pids == std::vector<std::uint32_t>{static_cast<std::uint32_t>(getpid())})
+                    Report(out, "list: itself alone;");
+                else
+                    Report(out, "list of " + std::to_string(pids.size()) + ";");
+            }
+        });
+        if (report.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << report;
+        const std::string expected = std::string(c.answer) + ";" + c.answer + ";";
+        EXPECT_EQ(report, expected) << "/proc with '" << c.options << "'"
+                                    << (c.refuseOwn ? ", the caller's entry refused too" : "");
+    }
+}
+
+// A filter that answers EINTR to every open of a process's files, or to
+// every read of them, meets no signal: the call is retried a bounded
+// number of times and then fails the list, as any other error does,
+// instead of spinning for good.
+int gInterrupted = 0;
+TEST(SwitchListReader, AnEndlesslyInterruptedCallFailsTheList) {
+    plat::Sys().openat = [](int, const char *, int) {
+        if (++gInterrupted > 1000000)
+            std::abort();  // spun: no bound at all
+        errno = EINTR;
+        return -1;
+    };
+    for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+        gInterrupted = 0;
+        EXPECT_TRUE(read().empty());
+        EXPECT_EQ(gInterrupted, plat::kRetriesAfterSignal + 1) << "tries of the first open";
+    }
+    plat::ResetSys();
+    plat::Sys().read = [](int, void *, std::size_t) -> ssize_t {
+        if (++gInterrupted > 1000000)
+            std::abort();  // spun: no bound at all
+        errno = EINTR;
+        return -1;
+    };
+    gInterrupted = 0;
+    EXPECT_TRUE(ReadPids<SWBLOCK>().empty());
     plat::ResetSys();
 }
 

@@ -7,6 +7,12 @@
 #include "case_name.h"
 #include "fake_os2.h"
 #include "frame.h"
+#include "invoke.h"
+
+extern "C" RexxFunctionHandler RXSETFH, RXKILLPROCESS, RXWILDCARD, RXQUERYFILESYSTEM;
+#if defined(WREN_PROFILE_32)
+extern "C" RexxFunctionHandler RXADDFH;
+#endif
 
 namespace {
 
@@ -45,6 +51,69 @@ TEST(BuildWidth, KeepsTheBuildsBits) {
     EXPECT_EQ(wren::ToBuildWidth(-1), wren::kIs16 ? 0xFFFFu : 0xFFFFFFFFu);
     EXPECT_EQ(wren::To32Bits(std::int64_t{1} << 32), 0xFFFFFFFFu);
     EXPECT_EQ(wren::To32Bits(-(std::int64_t{1} << 32)), 0x80000000u);
+}
+
+// ooRexx passes the count in a full word. A count the build cannot hold
+// is a wrong number of arguments, never narrowed onto the right one
+// (65,537 read in 16 bits is 1): the bad-call answer, no service called.
+struct CountCase {
+    const char *name;
+    RexxFunctionHandler *entry;
+    std::vector<Arg> good;  // a call the function carries out
+    const char *wrongCount;
+};
+
+TEST(ArgumentCount, ACountTheBuildCannotHoldIsAWrongCount) {
+    const CountCase cases[] = {
+        {"RXSETFH", RXSETFH, {"3000"}, "87"},
+        {"RXKILLPROCESS", RXKILLPROCESS, {"4242"}, "13"},
+        {"RXWILDCARD", RXWILDCARD, {"readme.txt", "*.bak"}, ""},
+        {"RXQUERYFILESYSTEM", RXQUERYFILESYSTEM, {"C:"}, ""},
+#if defined(WREN_PROFILE_32)
+        {"RXADDFH", RXADDFH, {"5"}, "0"},
+#endif
+    };
+    for (const CountCase &c : cases) {
+        fake::Reset();
+        fake::S().relMaxTotal = 2000;  // RXADDFH's total
+        EXPECT_NE(Invoke(c.entry, c.good).text, c.wrongCount) << c.name;
+        EXPECT_FALSE(fake::S().calls.empty()) << c.name;
+        // 65,536 more, empty: read in 16 bits, the count of the good call.
+        std::vector<Arg> many = c.good;
+        many.resize(c.good.size() + 65536, std::string());
+        fake::Reset();
+        EntryResult r = Invoke(c.entry, many);
+        EXPECT_EQ(r.ret, 0u) << c.name;
+        EXPECT_EQ(r.text, c.wrongCount) << c.name << " with " << many.size() << " arguments";
+        EXPECT_TRUE(fake::S().calls.empty()) << c.name;
+    }
+}
+
+// Where the interpreter's count is 64 bits wide, one past 32 bits would
+// narrow onto the good count in wren32. No array here holds that many:
+// the count alone refuses the call, before any argument is read.
+TEST(ArgumentCount, ACountPast32BitsIsAWrongCount) {
+    if (sizeof(ULONG) <= 4)
+        GTEST_SKIP() << "the interpreter's count has 32 bits here";
+    RXSTRING av[2] = {{4, const_cast<char *>("4242")}, {5, const_cast<char *>("*.bak")}};
+    const struct {
+        const char *name;
+        RexxFunctionHandler *entry;
+        ULONG good;
+        const char *wrongCount;
+    } cases[] = {{"RXSETFH", RXSETFH, 1, "87"},
+                 {"RXKILLPROCESS", RXKILLPROCESS, 1, "13"},
+                 {"RXWILDCARD", RXWILDCARD, 2, ""},
+                 {"RXQUERYFILESYSTEM", RXQUERYFILESYSTEM, 1, ""}};
+    for (const auto &c : cases) {
+        fake::Reset();
+        char buffer[256] = "unset";
+        RXSTRING result{sizeof buffer, buffer};
+        const auto count = static_cast<ULONG>((std::uint64_t{1} << 32) + c.good);
+        EXPECT_EQ(c.entry("FN", count, av, "SESSION", &result), 0u) << c.name;
+        EXPECT_EQ(std::string(result.strptr, result.strlength), c.wrongCount) << c.name;
+        EXPECT_TRUE(fake::S().calls.empty()) << c.name;
+    }
 }
 
 TEST(Result, LengthCountsUpToTheFirstZeroByte) {

@@ -238,6 +238,21 @@ TEST(DumpFailures, NoValueBuffer) {
     EXPECT_EQ(fake::S().poolRequests, 0);
 }
 
+// ooRexx passes the count in a full word: every argument is read, also
+// past 32,767 (which a 16-bit signed count reads as negative, so no
+// option at all) and past 65,535 (the low 16 bits, here the first two).
+TEST(DumpLimits, EveryArgumentIsReadHoweverMany) {
+    for (const std::size_t count : {std::size_t{40001}, std::size_t{65538}}) {
+        StandardPool();
+        std::vector<Arg> args(count, std::string());
+        args[count - 2] = "-NOH";
+        args[count - 1] = "T";
+        Dump d = RunDump(args);
+        EXPECT_EQ(d.out, "T = \"a<'09'X>b\"\n") << count << " arguments";
+        EXPECT_EQ(d.r.text, "1") << count << " arguments";
+    }
+}
+
 TEST(DumpLimits, LongArgumentsAreKeptWhole) {
     std::string name(300, 'L');
     Pool({{"ABC", "1"}, {"LL", "2"}});

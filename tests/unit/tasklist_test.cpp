@@ -8,6 +8,7 @@
 
 #include "fake_os2.h"
 #include "invoke.h"
+#include "switchlist_reader.h"
 #include "sys_services.h"
 #include "wren_profile.h"
 
@@ -166,6 +167,26 @@ TEST(TaskList, UnavailableBlockSetsNothing) {
     EXPECT_EQ(errors.Text(), "Error in getting switchlist\n");
     EXPECT_EQ(r.text, "0");
     EXPECT_TRUE(fake::S().poolSets.empty());
+}
+
+// A hint is only a hint: a block it sizes that cannot be had (a hint of
+// 4294967295, 4 GB in the 32-bit form, in a limited address space) is
+// sized from the pid directories, and the list is read whole.
+TEST(TaskList, ABlockTheHintSizesThatCannotBeHadIsSizedFromThePidDirectories) {
+    const auto list = MakeList(3);
+    fake::S().switchLists = {list};
+    fake::S().countHint = wren::kIs16 ? 65535u : 4294967295u;
+    fake::S().refuseAllocAt = 0;
+    Captured errors(stderr);
+    EntryResult r = Invoke(RXTASKLIST, {});
+    EXPECT_EQ(errors.Text(), "");
+    EXPECT_EQ(r.text, "3");
+    ExpectSets(ExpectedSets(list));
+    EXPECT_EQ(fake::CountCalls("SysCountProcesses"), 1u);
+    const auto &sizes = fake::S().allocSizes;
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], SwBlockSize<wren::SwBlock>(fake::S().countHint));
+    EXPECT_LT(sizes[1], SwBlockSize<wren::SwBlock>(100)) << "sized from the 3 processes";
 }
 
 TEST(TaskList, TitlesFillTheirField) {
