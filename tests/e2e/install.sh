@@ -49,11 +49,11 @@ command=$(grep -m1 " $prefix/bin/pilot16 demo.rexx " "$examples/demo.rexx") || f
 grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "$command: $(cat "$work/demo.out")"
 "$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
 
-# The README's two removal commands, as written there but for this prefix
-# and this install's list, leave no file, no link and no directory of the
-# suite's behind.
+# The README's two removal commands (its docs test runs them as written,
+# for /usr), here for this prefix and this install's list, leave no file,
+# no link and no directory of the suite's behind, and the user's own.
 top=$(cd "$SRC/../.." && pwd)
-removal=$(sed -n "/^    sudo xargs .*install_manifest/,/^$/{s/^    sudo //p}" "$top/README.md")
+removal=$(sed -n '/^```sh/,/^```$/{/^xargs .*install_\(manifest\|dirs\)\.txt$/p}' "$top/README.md")
 [ "$(grep -c . <<<"$removal")" = 2 ] || fail "the README's removal commands: $removal"
 removal=${removal//build\/install_manifest.txt/$install_manifest}
 removal=${removal//build\/install_dirs.txt/$BUILD/install_dirs.txt}
