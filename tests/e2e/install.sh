@@ -18,6 +18,7 @@ for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16
          share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
          share/man/man3/wrenload.3 share/man/man3/RXTASKLIST.3 \
          share/doc/wren-rexx/README.md share/doc/wren-rexx/PORTING.md \
+         share/doc/wren-rexx/FUNCTIONS.md \
          share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
