@@ -232,9 +232,17 @@ run_macro() {
     checked=$((checked + 1))
 }
 
-# check_suite N: the suite's commands, without running the suite.
+# check_suite N: the suite's commands, without running the suite. Their
+# selections are listed from a copy of the build's test files, as ctest
+# writes its log beside them (the running suite's own log is in BUILD).
+listing=$work/listing
 check_suite() {
     local n=$1 line part parts
+    if [ ! -d "$listing" ]; then
+        mkdir "$listing"
+        ( cd "$BUILD" && find . -name CTestTestfile.cmake -exec cp --parents {} "$listing/" \; ) ||
+            fail "cannot copy the build's test files"
+    fi
     while IFS= read -r line; do
         [ -n "$line" ] || continue
         if [[ $line == scripts/bootstrap.sh* ]]; then
@@ -244,7 +252,7 @@ check_suite() {
         for part in "${parts[@]}"; do
             [[ $part == "ctest --test-dir build "* ]] || continue
             part=${part#ctest --test-dir build }
-            ( eval "set -- $part" && ctest --test-dir "$BUILD" -N "$@" ) >"$work/listed" 2>&1 ||
+            ( eval "set -- $part" && ctest --test-dir "$listing" -N "$@" ) >"$work/listed" 2>&1 ||
                 fail "$name:${at[n]}: ctest $part -N: $(tail -n 5 "$work/listed")"
             grep -qE '^Total Tests: [1-9]' "$work/listed" ||
                 fail "$name:${at[n]}: 'ctest $part' selects no test: $(tail -n 3 "$work/listed")"
