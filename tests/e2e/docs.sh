@@ -247,6 +247,7 @@ check_suite() {
         [ -n "$line" ] || continue
         if [[ $line == scripts/bootstrap.sh* ]]; then
             grep -qxF "$line" "$top/.ci/run" || fail "$name:${at[n]}: .ci/run does not run '$line'"
+            echo "$name:${at[n]}: not run, as it runs this suite: it is a line .ci/run runs (release-check runs the README's as written in clean roots)"
         fi
         mapfile -t parts < <(sed 's/ && /\n/g' <<<"$line")
         for part in "${parts[@]}"; do
