@@ -33,7 +33,8 @@ foreach(entry ${WREN_PAGE_LINKS})
   endforeach()
 endforeach()
 
-install(FILES README.md LICENSE docs/RELIABILITY.md docs/PORTING.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md LICENSE docs/FUNCTIONS.md docs/RELIABILITY.md docs/PORTING.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The examples, their headers naming the installed programs and this
 # directory instead of the source tree's build/bin and examples/.

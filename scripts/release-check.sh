@@ -41,7 +41,7 @@ fi
 # The commands as the README shows them, so that they stay in step.
 readme_command() {
     local line
-    line=$(grep -m1 -E "^    scripts/bootstrap.sh .*$1" "$top/README.md") ||
+    line=$(grep -m1 -E "^(    )?scripts/bootstrap.sh .*$1" "$top/README.md") ||
         { echo "release-check.sh: no command with '$1' in the README" >&2; exit 1; }
     echo "${line#    }"
 }

@@ -48,6 +48,7 @@ for f in "./usr/lib/$arch/libwren16.so" "./usr/lib/$arch/libwren32.so" "./usr/li
          ./usr/share/man/man3/RXTASKLIST.3.gz ./usr/share/man/man1/pilot16.1.gz \
          ./usr/share/doc/wren-rexx/copyright ./usr/share/doc/wren-rexx/changelog.gz \
          ./usr/share/doc/wren-rexx/README.Debian ./usr/share/doc/wren-rexx/PORTING.md \
+         ./usr/share/doc/wren-rexx/FUNCTIONS.md \
          ./usr/share/doc/wren-rexx/examples/demo.rexx; do
     grep -q " $f\( \|$\)" "$work/contents" || fail "not in the package: $f"
 done

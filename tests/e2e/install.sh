@@ -18,6 +18,7 @@ for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16
          share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
          share/man/man3/wrenload.3 share/man/man3/RXTASKLIST.3 \
          share/doc/wren-rexx/README.md share/doc/wren-rexx/PORTING.md \
+         share/doc/wren-rexx/FUNCTIONS.md \
          share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
@@ -49,11 +50,11 @@ command=$(grep -m1 " $prefix/bin/pilot16 demo.rexx " "$examples/demo.rexx") || f
 grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "$command: $(cat "$work/demo.out")"
 "$prefix/bin/sparrow" >/dev/null || fail "installed sparrow"
 
-# The README's two removal commands, as written there but for this prefix
-# and this install's list, leave no file, no link and no directory of the
-# suite's behind.
+# The README's two removal commands (its docs test runs them as written,
+# for /usr), here for this prefix and this install's list, leave no file,
+# no link and no directory of the suite's behind, and the user's own.
 top=$(cd "$SRC/../.." && pwd)
-removal=$(sed -n "/^    sudo xargs .*install_manifest/,/^$/{s/^    sudo //p}" "$top/README.md")
+removal=$(sed -n '/^```sh/,/^```$/{/^xargs .*install_\(manifest\|dirs\)\.txt$/p}' "$top/README.md")
 [ "$(grep -c . <<<"$removal")" = 2 ] || fail "the README's removal commands: $removal"
 removal=${removal//build\/install_manifest.txt/$install_manifest}
 removal=${removal//build\/install_dirs.txt/$BUILD/install_dirs.txt}
