@@ -120,8 +120,13 @@ work=$(mktemp -d)
 owned=()
 skipped=
 end_owned() {
-    local pid
-    for pid in "${owned[@]}"; do kill "$pid" 2>/dev/null; done
+    local pid live
+    # Only those still running: the shell reaps a child that ends, and its
+    # pid may then be given to a stranger.
+    live=" $(jobs -p | tr '\n' ' ') "
+    for pid in "${owned[@]}"; do
+        [[ $live == *" $pid "* ]] && kill "$pid" 2>/dev/null
+    done
     owned=()
 }
 end_test() {

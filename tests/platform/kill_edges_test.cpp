@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,26 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // ---- Real hosts at their edges, each made in a child of its own ------------
-
-// Runs body in a forked child (which may change its namespaces and limits
-// freely) and returns what it wrote to the descriptor it is given.
-std::string InChild(const std::function<void(int report)> &body) {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return "no pipe";
-    pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        body(ends[1]);
-        _exit(0);
-    }
-    return ReadChildReport(ends, child);
-}
-
-void Report(int fd, const std::string &text) {
-    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        _exit(1);
-}
 
 // What the 32-bit list query hands out here: "list N" entries, or "list
 // refused".
