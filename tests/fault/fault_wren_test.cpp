@@ -129,16 +129,22 @@ TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
 }
 
 pid_t gGone = 0;
+int gVanished = 0;  // the failures given
 TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
-    gGone = getppid();
+    // Process 1, the first the scan reaches: on a busy machine the 16-bit
+    // list is full (780 entries) before it reaches most others.
+    gGone = 1;
+    gVanished = 0;
     plat::Sys().openat = [](int dir, const char *path, int flags) {
         if (std::string(path) == std::to_string(gGone) + "/cmdline") {
+            ++gVanished;
             errno = ENOENT;
             return -1;
         }
         return ::openat(dir, path, flags);
     };
     EntryResult r = Invoke(RXTASKLIST, {});
+    ASSERT_GT(gVanished, 0) << "the process never vanished: the scan did not reach it";
     ASSERT_FALSE(recorder::sets.empty());
     EXPECT_EQ(recorder::sets.back().second, r.text);
     for (const auto &[name, value] : recorder::sets) {
