@@ -13,8 +13,7 @@ if [ -n "${WREN_OWN_PID_NAMESPACE:-}" ]; then
     # A pid that is no longer in use: a child of ours that has been reaped.
     sleep 0 & dead=$!; wait "$dead"
 else
-    skipped="no pid namespace of its own here: a process that has gone was not tried"
-    skipped+=" (its pid may be a stranger's by then)"
+    not_checked "no pid namespace of its own here: a process that has gone was not tried (its pid may be a stranger's by then)"
 fi
 
 fixed_handle_limit

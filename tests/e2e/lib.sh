@@ -119,6 +119,11 @@ expect_output() {
 work=$(mktemp -d)
 owned=()
 skipped=
+# not_checked REASON: a part that cannot be checked here; the test checks
+# the rest, then ends as skipped with every such reason.
+not_checked() {
+    [[ "; $skipped; " == *"; $1; "* ]] || skipped+="${skipped:+; }$1"
+}
 end_owned() {
     local pid live
     # Only those still running: the shell reaps a child that ends, and its
@@ -240,8 +245,7 @@ expect_task_lists() {
     crowded=0
     if [ "$lib" = wren16 ] && [ "$list16_room" -lt "$room" ]; then
         crowded=1
-        skipped="the 16-bit task list has room for $list16_room more entries here:"
-        skipped+=" this test's own processes were not looked for in it"
+        not_checked "the 16-bit task list has room for $list16_room more entries here: this test's own processes were not looked for in it"
     fi
     listed() { [ "$crowded" = 1 ] || task_lines "$1" "$lib" "${@:2}"; }
     # Under an emulator a title begins with its path and the program's,

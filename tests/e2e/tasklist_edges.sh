@@ -18,8 +18,7 @@ await_title "$sleeper" "sleep 1003.$$"
 # the program cannot reach: the emptied command line is not checked.
 hidden=
 if [ -n "$emulated_title" ]; then
-    skipped="under an emulator a program cannot empty the command line the kernel shows:"
-    skipped+=" the emptied process was not looked for"
+    not_checked "under an emulator a program cannot empty the command line the kernel shows: the emptied process was not looked for"
 else
     # A name of its own (a comm holds 15 bytes) with an escape sequence in it;
     # started as an unprivileged user where the test is root: any user may
@@ -50,7 +49,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
         "$sleeper" "sleep 1003.$$"
     run_wrapper=()
 else
-    echo "note: not root: the 201 groups are not checked"
+    not_checked "not root: the list with 201 supplementary groups was not made"
 fi
 
 fixed_handle_limit
@@ -85,7 +84,7 @@ if [ "$lib" = wren16 ]; then
         [ -z "$hidden" ] || grep -qxF "$(printf '%05d' "$hidden") $shown " "$work/sparrow" ||
             fail "sparrow under hidepid=1 does not list the user's other process: $(cat "$work/sparrow")"
     else
-        echo "note: no private /proc with hidepid=1 here: not checked"
+        not_checked "no private /proc with hidepid=1 here: sparrow under it was not run"
     fi
 fi
 exit 0
