@@ -243,6 +243,11 @@ expect_task_lists() {
     local name=$1 lib=$2 marker=$3 room=$4 format
     shift 4
     crowded=0
+    local k
+    for ((k = 1; k <= $#; k += 2)); do
+        [ "$lib" = wren16 ] && [ "${!k}" -gt 65535 ] &&
+            not_checked "process ${!k} of this test has a pid past 16 bits, which the 16-bit list cannot hold: it was not looked for"
+    done
     if [ "$lib" = wren16 ] && [ "$list16_room" -lt "$room" ]; then
         crowded=1
         not_checked "the 16-bit task list has room for $list16_room more entries here: this test's own processes were not looked for in it"
@@ -251,7 +256,7 @@ expect_task_lists() {
     # Under an emulator a title begins with its path and the program's,
     # and the field cuts off the rest: the processes are looked for by
     # their pids alone, in every entry listed.
-    local pids=" " k
+    local pids=" "
     if [ -n "$emulated_title" ]; then
         marker=
         for ((k = 1; k <= $#; k += 2)); do pids+="${!k} "; done

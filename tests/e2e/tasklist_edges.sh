@@ -52,8 +52,16 @@ else
     not_checked "not root: the list with 201 supplementary groups was not made"
 fi
 
+# Each whole list holds the sleeper, unless the 16-bit list cannot: full
+# before it, or its pid past 16 bits. Then the lists are checked for
+# the rest only.
+known=$sleeper
+if [ "$lib" = wren16 ] && { [ "$list16_room" -lt 4 ] || [ "$sleeper" -gt 65535 ]; }; then
+    known=
+    not_checked "the 16-bit list cannot hold the sleeper here (room for $list16_room more entries, its pid $sleeper): the lists at each handle limit were not looked for it"
+fi
 fixed_handle_limit
-run_rexx "$work/out" "$work/err" "$SRC/tasklist_limits.rexx" "$lib" "$sleeper"
+run_rexx "$work/out" "$work/err" "$SRC/tasklist_limits.rexx" "$lib" "$known"
 refused=$(grep -c . "$work/err")
 echo "refused: $refused" >"$work/expected"
 expect_output "tasklist $lib at every handle limit" "$work/out" "$work/expected"
