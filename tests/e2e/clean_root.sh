@@ -40,9 +40,10 @@ cat >"$root/inside" <<'EOF'
 echo "parent $PPID"
 ls -d /proc/[0-9]* | grep -c .
 setsid sleep "$1" </dev/null >/dev/null 2>&1 &
-# Until the daemon runs the sleep, so that it is there to outlive us.
+# Until the daemon runs the sleep, so that it is there to outlive us
+# (under qemu-user its command line has the emulator's path in front).
 for k in $(seq 200); do
-    [ "$(tr '\0' ' ' <"/proc/$!/cmdline" 2>/dev/null)" = "sleep $1 " ] && exit 0
+    case $(tr '\0' ' ' <"/proc/$!/cmdline" 2>/dev/null) in *"sleep $1 ") exit 0 ;; esac
     sleep 0.05
 done
 echo "the daemon did not start" >&2
@@ -57,7 +58,7 @@ unshare --mount --propagation private bash -c 'mount --rbind /usr "$1/usr" && ex
 [ "$(sed -n 2p "$work/run.out")" -le 4 ] ||
     fail "the root sees the host's processes: $(sed -n 2p "$work/run.out") of them"
 for entry in /proc/[0-9]*; do
-    [ "$(tr '\0' ' ' <"$entry/cmdline" 2>/dev/null)" = "sleep $tag " ] &&
+    [[ "$(tr '\0' ' ' <"$entry/cmdline" 2>/dev/null)" == *"sleep $tag " ]] &&
         fail "the daemon started in the root outlived it: pid ${entry#/proc/}"
 done
 exit 0
