@@ -171,5 +171,5 @@ root run "$build" bash -euc '
     piuparts --keep-sources-list --no-upgrade-test -d "$1" -b /src/clean-root.tar \
         /src/out/wren-rexx_*_"$2".deb >/tmp/piuparts.log 2>&1 ||
         { tail -n 60 /tmp/piuparts.log >&2; exit 1; }
-    grep -m1 'INFO: PASS: All tests' /tmp/piuparts.log' sh "$release" "$arch"
+    grep -m1 "INFO: PASS: All tests" /tmp/piuparts.log' sh "$release" "$arch"
 step "done"
