@@ -29,7 +29,11 @@ sh "$SRC/../skip_reasons.sh" "$work" >"$work/out" || fail "exit $?"
     echo "  unit.Two: the list is full here"
 } >"$work/expected"
 expect_output "skip reasons" "$work/out" "$work/expected"
-rm "$work/Testing/Temporary/LastTest.log"
+# While CTest (3.31) runs, its log has a temporary name.
+mv "$work/Testing/Temporary/LastTest.log" "$work/Testing/Temporary/LastTest.log.tmp"
+sh "$SRC/../skip_reasons.sh" "$work" >"$work/out" || fail "exit $?"
+expect_output "skip reasons from the log being written" "$work/out" "$work/expected"
+rm "$work/Testing/Temporary/LastTest.log.tmp"
 sh "$SRC/../skip_reasons.sh" "$work" >"$work/out" || fail "exit $? without a log"
 [ -s "$work/out" ] && fail "output without a log: $(cat "$work/out")"
 exit 0
