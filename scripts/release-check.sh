@@ -6,18 +6,26 @@
 #      README's two commands exactly as written there, the demo and then
 #      the tests (lintian installed first, and ooRexx built by
 #      scripts/bootstrap.sh oorexx where OOREXX=yes, the default except on arm64,
-#      so that no test skips for want of them); then the package built by
-#      packaging/make-deb.sh, and lintian --pedantic over it and over the
-#      source package;
+#      so that no test skips for want of them); among them e2e.deb builds
+#      the package once, with packaging/make-deb.sh, checks it (lintian
+#      --pedantic over it and over the source package too) and leaves it
+#      for the steps below;
 #   2. in a second root of the same release and architecture: apt install
 #      of that package, an example macro under regina, and the package's
-#      autopkgtest tests.
+#      autopkgtest tests;
+#   3. piuparts, from the first root, over the package in a copy of the
+#      second root as it was made (clean): it installs, removes and
+#      purges the package, and fails on an error or on anything left
+#      behind.
+# Each root builds the package once: the second build that shows it
+# reproducible is CI's, on its own machine.
 # An architecture this machine cannot run (arm64 on amd64) is built on
 # this machine's architecture with Debian's cross compiler, the product
 # with its tests from the README's configure and build steps with
-# cmake/GNU-TYPE.cmake, the package by make-deb.sh -a ARCH; the tests then
-# run in a root of ARCH (through qemu-user) from the same build tree, and
-# the package installs in a second one.
+# cmake/GNU-TYPE.cmake, the package by make-deb.sh -a ARCH (and checked
+# by lintian there); the tests then run in a root of ARCH (through
+# qemu-user) from the same build tree, and the package installs in a
+# second one.
 # The roots lie in ROOTS (default: /tmp/wren-roots/RELEASE-ARCH) and are
 # removed at the end, unless KEEP=yes.
 set -euo pipefail
@@ -64,25 +72,21 @@ git -C "$top" archive HEAD | tar -x -C "$build/src/wren"
 git -C "$top" archive HEAD | tar -x -C "$build/src/package/wren-rexx"
 cp -a "$shared/." "$build/src/shared"
 
-# The package, its source package and lintian over both, in the build root.
-package='
-    scripts/bootstrap.sh package lintian >/dev/null
-    packaging/make-deb.sh /src/out "$@" >/dev/null
-    (cd /src/package/wren-rexx && dpkg-buildpackage -us -uc -S >/dev/null)
-    lintian --pedantic --fail-on error,warning,pedantic /src/out/*.deb /src/package/*.dsc'
-
 if [ $cross = no ]; then
-    step "the README's commands, then the package"
-    root run "$build" bash -euc '
+    step "the README's commands (the tests build and check the package)"
+    # Without CI=true: the package is built once here.
+    CI= root run "$build" bash -euc '
         cd /src/wren
         # What the tests use where it is there: ooRexx, and lintian for
         # the package test.
         scripts/bootstrap.sh lintian >/dev/null
         if [ "$1" = yes ]; then scripts/bootstrap.sh oorexx; fi
         echo "+ $2" >&2; eval "$2"
+        export WREN_DEB_OUT=/src/out
         echo "+ $3" >&2; eval "$3"
-        shift 3
-        '"$package" sh "$oorexx" "$demo" "$tests"
+        ls /src/out/wren-rexx_*.deb >/dev/null ||
+            { echo "release-check.sh: e2e.deb left no package in /src/out" >&2; exit 1; }' \
+        sh "$oorexx" "$demo" "$tests"
 else
     # The README's test command up to its build, for ARCH: its bootstrap
     # for this machine's tools (the tests look for them when configured),
@@ -110,8 +114,12 @@ else
         build=${tests#* && * && }; build=${build%% && *}
         echo "+ $configure" >&2; eval "$configure"
         echo "+ $build" >&2; eval "$build"
-        set -- -a "$arch"
-        '"$package" sh "$arch" "$gnu" "$tests"
+        # The package, its source package and lintian over both.
+        scripts/bootstrap.sh package lintian >/dev/null
+        packaging/make-deb.sh /src/out -a "$arch" >/dev/null
+        (cd /src/package/wren-rexx && dpkg-buildpackage -us -uc -S >/dev/null)
+        lintian --pedantic --fail-on error,warning,pedantic /src/out/*.deb /src/package/*.dsc' \
+        sh "$arch" "$gnu" "$tests"
 
     # The tests where ARCH's programs run, from the build tree at the path
     # it was built at; the README's bootstrap there installs what they use.
@@ -133,6 +141,8 @@ fi
 
 step "installing the package in a second root"
 root make "$release" "$install" "$arch"
+# The clean root as it is now, for piuparts.
+tar -cf "$build/src/clean-root.tar" -C "$install" .
 mkdir -p "$install/src/package"
 cp "$build"/src/out/wren-rexx_*.deb "$install/src/package/"
 cp -a "$build/src/package/wren-rexx" "$install/src/package/"
@@ -149,4 +159,17 @@ root run "$install" bash -euc '
     case $out in "C: "?*) ;; *) echo "drives.rexx: no file system for C:" >&2; exit 1 ;; esac
     apt-get install -y -q --no-install-recommends autopkgtest >/dev/null
     autopkgtest "$deb" wren-rexx/ -- null'
+
+# Debian's install, removal and purge check, from the build root (which
+# runs this machine's programs, or i386's) in a copy of the clean root
+# of the release and ARCH, with that root's sources.
+step "piuparts"
+root run "$build" bash -euc '
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -q --no-install-recommends piuparts >/tmp/piuparts-install.log 2>&1 ||
+        { cat /tmp/piuparts-install.log >&2; exit 1; }
+    piuparts --keep-sources-list --no-upgrade-test -d "$1" -b /src/clean-root.tar \
+        /src/out/wren-rexx_*_"$2".deb >/tmp/piuparts.log 2>&1 ||
+        { tail -n 60 /tmp/piuparts.log >&2; exit 1; }
+    grep -m1 "INFO: PASS: All tests" /tmp/piuparts.log' sh "$release" "$arch"
 step "done"

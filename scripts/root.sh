@@ -7,11 +7,14 @@
 #       machine's) in DIR, from the machine's configured Debian mirror; a
 #       tarball of it is kept in /var/cache/wren-rexx and unpacked instead
 #       when it is there (delete it to get a fresh one)
+#       DIR must be empty or new: what it holds would be overwritten
 #   root.sh run DIR COMMAND...
-#       COMMAND inside DIR, with DIR itself, /proc, /sys and /dev mounted
-#       in a mount namespace of its own (so nothing stays mounted
-#       afterwards) and the host's resolver, so that apt-get inside
-#       reaches the mirror
+#       COMMAND inside DIR, in a pid namespace of its own, with its own
+#       /proc, and DIR itself, /sys and /dev mounted in a mount namespace
+#       of its own, and the host's resolver, so that apt-get inside
+#       reaches the mirror. Whatever the command starts ends with it (a
+#       daemon such as ooRexx's rxapi too), so that nothing stays running
+#       or mounted afterwards; inside, the host's processes are not seen.
 set -euo pipefail
 cache=/var/cache/wren-rexx
 
@@ -39,6 +42,12 @@ make_root() {
     fi
     # A root of a foreign architecture runs its programs through the
     # kernel's binfmt_misc handler for it (qemu-user-static), cached or not.
+    # Extracting over what DIR holds would overwrite it (a mistyped /
+    # would be the host).
+    if [ -e "$dir" ] && { [ ! -d "$dir" ] || [ -n "$(ls -A "$dir")" ]; }; then
+        echo "root.sh: $dir is not an empty directory" >&2
+        exit 2
+    fi
     [ $foreign = no ] || foreign_ready "$arch"
     mkdir -p "$dir"
     if [ -f "$tarball" ]; then
@@ -81,17 +90,29 @@ run_in_root() {
     local dir=$1
     shift
     cp -L /etc/resolv.conf "$dir/etc/resolv.conf"
-    unshare --mount --propagation private -- sh -ec '
+    # The shell is the namespace's first process: it waits for the
+    # command (reaping what is left to it meanwhile), and when it ends
+    # the kernel ends every process of the namespace. --kill-child ends
+    # the namespace too when this script is ended.
+    unshare --mount --propagation private --pid --fork --kill-child -- sh -ec '
         dir=$1; shift
         # The root a mount point of its own, as on a machine, so that
-        # mount namespaces made inside can make their mounts private.
-        mount --bind "$dir" "$dir"
+        # mount namespaces made inside can make their mounts private
+        # (with whatever is mounted under DIR).
+        mount --rbind "$dir" "$dir"
+        # The namespace'"'"'s own /proc: the root sees its processes only.
         mount -t proc proc "$dir/proc"
         mount --rbind /sys "$dir/sys"
         mount --rbind /dev "$dir/dev"
-        exec chroot "$dir" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+        # (A command in the background reads /dev/null unless told.)
+        exec 3<&0
+        chroot "$dir" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            ${CI:+CI="$CI"} "$@"' sh "$dir" "$@"
+            ${CI:+CI="$CI"} "$@" <&3 3<&- &
+        exec 3<&-
+        status=0
+        wait $! || status=$?
+        exit $status' sh "$dir" "$@"
 }
 
 [ $# -ge 1 ] || usage

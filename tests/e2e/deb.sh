@@ -4,7 +4,9 @@
 # libraries at work, unpacked into a temporary directory (never installed
 # system-wide); under CI (CI=true), the same bytes from a second build;
 # with LINTIAN=yes, Debian's checker finds no error, warning or pedantic
-# remark in the binary packages and the source package.
+# remark in the binary packages and the source package. With
+# WREN_DEB_OUT=DIR the packages, once checked, are left in DIR (the
+# release check installs that one, so that a root builds it only once).
 source "$(dirname "$0")/lib.sh"
 top=$(cd "$SRC/../.." && pwd)
 # Two builds of the package with the root's own compiler: under qemu-user
@@ -137,5 +139,8 @@ if [ "${LINTIAN:-}" = yes ]; then
         fail "dpkg-buildpackage -S: $(tail -n 20 "$work/source.log")"
     lintian --pedantic --fail-on error,warning,pedantic "$deb" "$dbgsym" "$work/src"/wren-rexx_*.dsc \
         >"$work/lintian" 2>&1 || fail "lintian: $(grep -v 'root privileges' "$work/lintian")"
+fi
+if [ -n "${WREN_DEB_OUT:-}" ]; then
+    mkdir -p "$WREN_DEB_OUT" && cp "$deb" "$dbgsym" "$WREN_DEB_OUT/" || fail "cannot leave the packages in $WREN_DEB_OUT"
 fi
 exit 0

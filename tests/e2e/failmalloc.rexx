@@ -216,13 +216,17 @@ CheckSameOrEmpty:
 /* RXTASKLIST: the whole list, or its message and 0. Whole: every process
    listed both before and after the call, with the same title, is in it,
    the test's own with their titles. (Pids are reused, on a busy machine
-   within seconds: a pid with another title after is another process.) */
+   within seconds: a pid with another title after is another process.)
+   Whether a pid is listed is kept apart from its title, which may be
+   empty: any process can empty its own command line. */
 ListBefore:
-  drop before.
+  drop before. wasListed.
   before. = ''
+  wasListed. = 0
   do i = 1 to RXTASKLIST()
     p = pid.i
     before.p = entry.i
+    wasListed.p = 1
   end
   drop entry. pid.
   return
@@ -234,13 +238,15 @@ CheckTaskList:
     return 'no list, without the message'
   end
   if entry.0 \= r | pid.0 \= r then return 'ENTRY.0' entry.0 'and PID.0' pid.0 'are not the result'
-  drop got.
+  drop got. isListed.
   got. = ''
+  isListed. = 0
   last = 0
   do i = 1 to r
     p = pid.i
     if \datatype(p, 'W') | p <= last then return 'the pids are not ascending at entry' i
     got.p = entry.i
+    isListed.p = 1
     last = p
   end
   /* The 16-bit list holds pids of 16 bits only, and stops at 780 entries:
@@ -255,7 +261,7 @@ CheckTaskList:
   missing = ''
   do i = 1 to RXTASKLIST()
     p = pid.i
-    if p <= listed & before.p == entry.i & got.p == '' then missing = missing p
+    if p <= listed & wasListed.p & before.p == entry.i & \isListed.p then missing = missing p
   end
   drop entry. pid.
   if missing \= '' then return 'processes left out:' strip(missing)

@@ -4,7 +4,10 @@
 # failmalloc.rexx), under regina or ooRexx's rexx. No call may end the
 # interpreter, each answer is the one for memory that runs out, and no
 # call leaves a block behind. Each case runs in an interpreter of its own,
-# so that one that dies does not hide the others.
+# so that one that dies does not hide the others. The 16-bit build runs
+# in a pid namespace of its own, where the test's processes have pids it
+# can name, whatever pids the host gives.
+[ "${1:-}" = wren16 ] && own_pid_namespace=1
 source "$(dirname "$0")/lib.sh"
 lib=$1
 preload="$BUILD/testlib/libfailmalloc.so"
@@ -12,7 +15,7 @@ preload="$BUILD/testlib/libfailmalloc.so"
 failed=0
 
 stopped=()
-trap 'kill -CONT "${stopped[@]}" 2>/dev/null; end_owned; rm -rf "$work"' EXIT
+trap 'status=$?; kill -CONT "${stopped[@]}" 2>/dev/null; (exit $status); end_test' EXIT
 # own_stopped COMMAND...: one of ours, stopped once it runs the command: a
 # signal sent to it stays pending, where the macro sees it the moment it
 # is sent.
@@ -80,6 +83,9 @@ else
     own_stopped sleep 301; victim1=$last_owned
     own_stopped sleep 302; victim2=$last_owned
     own_stopped sleep 303; target=$last_owned
+    # A pid past 16 bits is refused by the 16-bit build before any work.
+    [ "$lib" = wren16 ] && [ "$target" -gt 65535 ] &&
+        not_checked "the target of the kill has a pid past 16 bits here: the 16-bit kill was tried only as refused"
     run_case kill "$victim1" "$victim2" "$target"
 
     own env IDLE_TID_FILE="$work/tid" "$BUILD/bin/idle_process"; threaded=$last_owned
@@ -97,6 +103,10 @@ else
     pids=()
     for k in 1 2 3; do own sleep "$tag$k"; pids+=("$last_owned"); done
     for k in 1 2 3; do await_title "${pids[$((k-1))]}" "sleep $tag$k"; done
+    for pid in "${pids[@]}"; do
+        [ "$lib" = wren16 ] && [ "$pid" -gt 65535 ] &&
+            not_checked "process $pid of this test has a pid past 16 bits, which the 16-bit list cannot hold: it was not looked for"
+    done
     # A title beyond ASCII makes the list load its UTF-8 locale, once, in
     # the warm-up call: a process of another test appearing later with one
     # would otherwise make that one-time load look like a leak.

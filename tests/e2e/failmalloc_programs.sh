@@ -6,6 +6,9 @@
 # count). Each run ends by exit, never by a signal, with the program's
 # normal output or its answer for memory that runs out. What a program
 # still holds when it exits is not looked at: the process frees it.
+# sparrow's list is the 16-bit one: in a pid namespace of its own the
+# test's processes have pids it holds, whatever pids the host gives.
+own_pid_namespace=1
 source "$(dirname "$0")/lib.sh"
 preload="$BUILD/testlib/libfailmalloc.so"
 [ -f "$preload" ] || fail "no $preload"
@@ -136,6 +139,10 @@ if [ "$runner" = pilot16 ]; then
     pids=()
     for k in 1 2 3; do own sleep "$tag$k"; pids+=("$last_owned"); done
     for k in 1 2 3; do await_title "${pids[$((k-1))]}" "sleep $tag$k"; done
+    for pid in "${pids[@]}"; do
+        [ "$pid" -le 65535 ] ||
+            not_checked "process $pid of this test has a pid past 16 bits, which sparrow's list cannot hold: it was not looked for"
+    done
     # The pids of a list, as sparrow prints them.
     pids_of() { sed -E 's/^0*([0-9]+) .*/\1/' "$1" | sort; }
 
@@ -162,7 +169,7 @@ if [ "$runner" = pilot16 ]; then
         local listed=999999 missing k
         [ "$(wc -l <"$work/out")" = 780 ] && listed=$(tail -1 "$work/out" | cut -d' ' -f1)
         for k in 1 2 3; do
-            [ "${pids[$((k-1))]}" -gt "$((10#$listed))" ] && continue
+            [ "${pids[$((k-1))]}" -gt "$((10#$listed))" ] || [ "${pids[$((k-1))]}" -gt 65535 ] && continue
             if [ -n "$emulated_title" ]; then  # its pid, then: no title is its own
                 grep -q "^$(printf '%05d' "${pids[$((k-1))]}") " "$work/out" ||
                     { echo "process ${pids[$((k-1))]} is not listed"; return; }

@@ -33,7 +33,7 @@ say 'kill minus one:' RXKILLPROCESS(-1)
 if lib = 'wren16' then say 'kill 65536:' RXKILLPROCESS(65536)
 say 'kill 4294967295:' RXKILLPROCESS(4294967295)
 say 'kill 4294967296:' RXKILLPROCESS(4294967296)
-say 'kill a process that is gone:' RXKILLPROCESS(deadpid)
+if deadpid \= '' then say 'kill a process that is gone:' RXKILLPROCESS(deadpid)
 if lib = 'wren32' then do
   parse value linein('/proc/self/stat') with mypid .
   say 'wrentest is my pid:' (WRENTEST() = mypid) (WRENTEST(1, 2, 3) = mypid)

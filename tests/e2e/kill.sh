@@ -31,7 +31,10 @@ for refusal in "pidfd_open 38 50" "pidfd_open 1 50" "pidfd_open 24 4" "pidfd_sen
     read -r call error answer <<<"$refusal"
     run_wrapper=("$BUILD/bin/refuse_call" "$call" "$error")
     run_rexx "$work/out" "$work/err" "$SRC/kill.rexx" "$lib" "$target" "$thread"
-    [[ "$(cat "$work/err")" == "refuse_call: seccomp"* ]] && { echo "note: no seccomp filter here: not checked"; break; }
+    if [[ "$(cat "$work/err")" == "refuse_call: seccomp"* ]]; then
+        not_checked "no seccomp filter here: the kill with pidfds refused was not tried"
+        break
+    fi
     refused="target: $answer"
     [ "$expected" = "target: 0" ] || refused=$expected
     thread_answer=303

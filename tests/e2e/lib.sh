@@ -119,9 +119,19 @@ expect_output() {
 work=$(mktemp -d)
 owned=()
 skipped=
+# not_checked REASON: a part that cannot be checked here; the test checks
+# the rest, then ends as skipped with every such reason.
+not_checked() {
+    [[ "; $skipped; " == *"; $1; "* ]] || skipped+="${skipped:+; }$1"
+}
 end_owned() {
-    local pid
-    for pid in "${owned[@]}"; do kill "$pid" 2>/dev/null; done
+    local pid live
+    # Only those still running: the shell reaps a child that ends, and its
+    # pid may then be given to a stranger.
+    live=" $(jobs -p | tr '\n' ' ') "
+    for pid in "${owned[@]}"; do
+        [[ $live == *" $pid "* ]] && kill "$pid" 2>/dev/null
+    done
     owned=()
 }
 end_test() {
@@ -233,16 +243,20 @@ expect_task_lists() {
     local name=$1 lib=$2 marker=$3 room=$4 format
     shift 4
     crowded=0
+    local k
+    for ((k = 1; k <= $#; k += 2)); do
+        [ "$lib" = wren16 ] && [ "${!k}" -gt 65535 ] &&
+            not_checked "process ${!k} of this test has a pid past 16 bits, which the 16-bit list cannot hold: it was not looked for"
+    done
     if [ "$lib" = wren16 ] && [ "$list16_room" -lt "$room" ]; then
         crowded=1
-        skipped="the 16-bit task list has room for $list16_room more entries here:"
-        skipped+=" this test's own processes were not looked for in it"
+        not_checked "the 16-bit task list has room for $list16_room more entries here: this test's own processes were not looked for in it"
     fi
     listed() { [ "$crowded" = 1 ] || task_lines "$1" "$lib" "${@:2}"; }
     # Under an emulator a title begins with its path and the program's,
     # and the field cuts off the rest: the processes are looked for by
     # their pids alone, in every entry listed.
-    local pids=" " k
+    local pids=" "
     if [ -n "$emulated_title" ]; then
         marker=
         for ((k = 1; k <= $#; k += 2)); do pids+="${!k} "; done

@@ -26,6 +26,6 @@ if [ -n "${OOREXX:-}" ]; then
     oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd)
     run_in_host ooRexx "$oorexx_lib/librexx.so" "$oorexx_lib"
 else
-    echo "ooRexx not installed: its part skipped (runs in CI)"
+    not_checked "ooRexx not installed: its part was not run (it runs in CI)"
 fi
 exit 0

@@ -51,6 +51,6 @@ if [ -n "${OOREXX:-}" ]; then
     oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd)
     interpreter_loaded ooRexx "$oorexx_lib/librexx.so" "$oorexx_lib"
 else
-    skipped="ooRexx not installed: its part was not run (it runs in CI)"
+    not_checked "ooRexx not installed: its part was not run (it runs in CI)"
 fi
 exit 0

@@ -19,8 +19,7 @@ await_title "$sleeper" "sleep 1003.$$"
 # the program cannot reach: the emptied command line is not checked.
 hidden=
 if [ -n "$emulated_title" ]; then
-    skipped="under an emulator a program cannot empty the command line the kernel shows:"
-    skipped+=" the emptied process was not looked for"
+    not_checked "under an emulator a program cannot empty the command line the kernel shows: the emptied process was not looked for"
 else
     # A name of its own (a comm holds 15 bytes) with an escape sequence in it;
     # started as an unprivileged user where the test is root: any user may
@@ -80,11 +79,19 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
         "$sleeper" "sleep 1003.$$"
     run_wrapper=()
 else
-    echo "note: not root: the 201 groups are not checked"
+    not_checked "not root: the list with 201 supplementary groups was not made"
 fi
 
+# Each whole list holds the sleeper, unless the 16-bit list cannot: full
+# before it, or its pid past 16 bits. Then the lists are checked for
+# the rest only.
+known=$sleeper
+if [ "$lib" = wren16 ] && { [ "$list16_room" -lt 4 ] || [ "$sleeper" -gt 65535 ]; }; then
+    known=
+    not_checked "the 16-bit list cannot hold the sleeper here (room for $list16_room more entries, its pid $sleeper): the lists at each handle limit were not looked for it"
+fi
 fixed_handle_limit
-run_rexx "$work/out" "$work/err" "$SRC/tasklist_limits.rexx" "$lib" "$sleeper"
+run_rexx "$work/out" "$work/err" "$SRC/tasklist_limits.rexx" "$lib" "$known"
 refused=$(grep -c . "$work/err")
 echo "refused: $refused" >"$work/expected"
 expect_output "tasklist $lib at every handle limit" "$work/out" "$work/expected"
@@ -115,7 +122,7 @@ if [ "$lib" = wren16 ]; then
         [ -z "$hidden" ] || grep -qxF "$(printf '%05d' "$hidden") $shown " "$work/sparrow" ||
             fail "sparrow under hidepid=1 does not list the user's other process: $(cat "$work/sparrow")"
     else
-        echo "note: no private /proc with hidepid=1 here: not checked"
+        not_checked "no private /proc with hidepid=1 here: sparrow under it was not run"
     fi
 fi
 exit 0

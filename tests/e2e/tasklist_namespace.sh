@@ -42,9 +42,9 @@ bystander=
 if echo $((outside - 1)) 2>/dev/null >/proc/sys/kernel/ns_last_pid; then
     own sleep "2002.$$"; bystander=$last_owned
     [ "$bystander" = "$outside" ] ||
-        echo "note: the bystander got $bystander, not $outside: it is only a bystander"
+        not_checked "the bystander got $bystander, not the target's number $outside there: no process here had the target's number"
 else
-    echo "note: no next pid to be chosen here: no bystander"
+    not_checked "no next pid to be chosen here: no process here had the target's number"
 fi
 await_title "$outside" "sleep $tag"
 
@@ -77,7 +77,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     expect_output "tasklist $lib with 201 groups, its parent's /proc" "$work/out" "$work/expected"
     run_wrapper=()
 else
-    echo "note: not root: the 201 groups are not checked"
+    not_checked "not root: the list with 201 supplementary groups was not made"
 fi
 if [ "$lib" = wren16 ]; then
     "$BUILD/bin/sparrow" >"$work/sparrow" || fail "sparrow exit $?"

@@ -1,5 +1,4 @@
 #include "fake_os2.h"
-#include "fsqbuffer.h"
 #include "swblock.h"
 
 #include "edit_reference.h"
@@ -9,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace fake {
@@ -114,15 +115,36 @@ APIRET16 Dos16EditName(std::uint16_t level, const char *source,
     return static_cast<APIRET16>(fake::EditByReference(source, edit, target, cb));
 }
 
+// The answers laid out byte by byte from the OS/2 records, not by the
+// product's codec (fsqbuffer.h), so that what the product reads back
+// checks that codec. The 16-bit fields are little-endian, as on every
+// architecture the suite is built for; iType and cbFSAData are 0.
+static_assert(std::endian::native == std::endian::little);
+static std::string Field16(std::size_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+static std::string Terminated(std::string_view text) { return std::string(text) + '\0'; }
+// FSQBUFFER: iType, cbName, szName, cbFSDName, szFSDName, cbFSAData.
+static std::string FsqBufferBytes(std::string_view name, std::string_view fsd) {
+    return Field16(0) + Field16(name.size()) + Terminated(name) + Field16(fsd.size()) +
+           Terminated(fsd) + Field16(0);
+}
+// FSQBUFFER2: iType, cbName, cbFSDName, cbFSAData, szName, szFSDName.
+static std::string FsqBuffer2Bytes(std::string_view name, std::string_view fsd) {
+    return Field16(0) + Field16(name.size()) + Field16(fsd.size()) + Field16(0) +
+           Terminated(name) + Terminated(fsd);
+}
+
 APIRET16 DosQFSAttach(const char *device, std::uint16_t, std::uint16_t level,
                       void *buffer, std::uint16_t *cb, std::uint32_t reserved) {
     Record("DosQFSAttach", {level, *cb, reserved}, {device});
     if (fake::S().rc != NO_ERROR)
         return static_cast<APIRET16>(fake::S().rc);
-    const std::size_t need = PutFsqBuffer(buffer, *cb, 0, device, fake::S().fsdName);
-    if (need == 0)
+    const std::string answer = FsqBufferBytes(device, fake::S().fsdName);
+    if (answer.size() > *cb)
         return ERROR_BUFFER_OVERFLOW;
-    *cb = static_cast<std::uint16_t>(need);
+    std::memcpy(buffer, answer.data(), answer.size());
+    *cb = static_cast<std::uint16_t>(answer.size());
     return NO_ERROR;
 }
 APIRET32 DosQueryFSAttach(const char *device, std::uint32_t, std::uint32_t level,
@@ -130,10 +152,11 @@ APIRET32 DosQueryFSAttach(const char *device, std::uint32_t, std::uint32_t level
     Record("DosQueryFSAttach", {level, *cb}, {device});
     if (fake::S().rc != NO_ERROR)
         return fake::S().rc;
-    const std::size_t need = PutFsqBuffer2(buffer, *cb, 0, device, fake::S().fsdName);
-    if (need == 0)
+    const std::string answer = FsqBuffer2Bytes(device, fake::S().fsdName);
+    if (answer.size() > *cb)
         return ERROR_BUFFER_OVERFLOW;
-    *cb = static_cast<std::uint32_t>(need);
+    std::memcpy(buffer, answer.data(), answer.size());
+    *cb = static_cast<std::uint32_t>(answer.size());
     return NO_ERROR;
 }
 

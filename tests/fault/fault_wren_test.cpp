@@ -1,7 +1,9 @@
 // The exported functions of one build on the real platform layer, with
 // faults injected through its system-call table.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "captured.h"
+#include "child_report.h"
 
 #include "fail_malloc.h"
 #include "invoke.h"
@@ -79,12 +82,36 @@ TEST_F(Faults, KillRefusedOrRacingAnExit) {
     EXPECT_EQ(Invoke(RXKILLPROCESS, {"4242"}).text, "303");
 }
 
+// In a pid namespace of its own, with its /proc (the kill trusts no
+// other), where no stranger can be given the number of the child that
+// has gone: the signal it would get is never sent to anyone else.
 TEST_F(Faults, KillAProcessThatHasJustExited) {
-    pid_t child = fork();
-    if (child == 0)
+    const std::string report = InChild([](int out) {
+        if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            Report(out, std::string("skip: no pid namespace of its own here: ") +
+                            std::strerror(errno));
+            return;
+        }
+        const pid_t first = fork();  // pid 1 of the new namespace
+        if (first != 0) {
+            waitpid(first, nullptr, 0);
+            return;
+        }
+        if (mount("proc", "/proc", "proc", 0, nullptr) != 0) {
+            Report(out, std::string("skip: no /proc of its own here: ") + std::strerror(errno));
+            _exit(0);
+        }
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        waitpid(child, nullptr, 0);
+        Report(out, Invoke(RXKILLPROCESS, {std::to_string(child)}).text);
         _exit(0);
-    waitpid(child, nullptr, 0);
-    EXPECT_EQ(Invoke(RXKILLPROCESS, {std::to_string(child)}).text, "303");
+    });
+    if (report.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "303");
 }
 
 TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
@@ -102,16 +129,22 @@ TEST_F(Faults, UnreadableProcGivesTheMessageAndNoVariables) {
 }
 
 pid_t gGone = 0;
+int gVanished = 0;  // the failures given
 TEST_F(Faults, AProcessVanishingMidScanIsLeftOut) {
-    gGone = getppid();
+    // Process 1, the first the scan reaches: on a busy machine the 16-bit
+    // list is full (780 entries) before it reaches most others.
+    gGone = 1;
+    gVanished = 0;
     plat::Sys().openat = [](int dir, const char *path, int flags) {
         if (std::string(path) == std::to_string(gGone) + "/cmdline") {
+            ++gVanished;
             errno = ENOENT;
             return -1;
         }
         return ::openat(dir, path, flags);
     };
     EntryResult r = Invoke(RXTASKLIST, {});
+    ASSERT_GT(gVanished, 0) << "the process never vanished: the scan did not reach it";
     ASSERT_FALSE(recorder::sets.empty());
     EXPECT_EQ(recorder::sets.back().second, r.text);
     for (const auto &[name, value] : recorder::sets) {

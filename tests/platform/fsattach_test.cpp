@@ -339,7 +339,8 @@ int Refused() {
     return -1;
 }
 
-void Report(int end, const std::string &answer) {
+// Writes the answer and ends the child.
+void ReportAndEnd(int end, const std::string &answer) {
     _exit(write(end, answer.data(), answer.size()) >= 0 ? 0 : 1);
 }
 
@@ -351,7 +352,7 @@ void Report(int end, const std::string &answer) {
 void ReportFromChroot(const char *dir, const std::string &proc, bool initsTable, int end) {
     if (unshare(CLONE_NEWNS | CLONE_NEWPID) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        Report(end, "skip");
+        ReportAndEnd(end, "skip");
     const pid_t init = fork();
     if (init != 0) {
         waitpid(init, nullptr, 0);
@@ -359,21 +360,21 @@ void ReportFromChroot(const char *dir, const std::string &proc, bool initsTable,
     }
     // pid 1 from here on: the /proc mounted now is its namespace's.
     if (mount("proc", proc.c_str(), "proc", 0, nullptr) != 0)
-        Report(end, "skip");
+        ReportAndEnd(end, "skip");
     const pid_t inside = fork();
     if (inside != 0) {
         waitpid(inside, nullptr, 0);
         _exit(0);
     }
     if (chroot(dir) != 0 || chdir("/") != 0)
-        Report(end, "skip");
+        ReportAndEnd(end, "skip");
     if (initsTable)
         plat::Sys().statfs = [](const char *, struct statfs *) { return Refused(); };
     else
         plat::Sys().open = [](const char *path, int flags) {
             return std::strcmp(path, "/proc/1/mountinfo") == 0 ? Refused() : ::open(path, flags);
         };
-    Report(end, FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:"));
+    ReportAndEnd(end, FSAttach::Query32("C:") + "/" + FSAttach::Query16("C:"));
 }
 
 TEST_P(FSAttachInChroot, TheRootGetsTheAnswerOfItsDirectoryOutside) {

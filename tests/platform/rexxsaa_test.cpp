@@ -80,12 +80,28 @@ TEST_F(Rexxsaa, CommandsGoToTheShellUnlessAnEnvironmentIsNamed) {
     EXPECT_EQ(gEnvironment, "EDITOR");
 }
 
+// RexxStart's value, whatever its width, as its low 16 bits, signed:
+// values whose wider forms differ from them tell a value passed through
+// whole, or cut at another width.
+APIRET gValue = 0;
 TEST_F(Rexxsaa, ValueIsSixteenBitSigned) {
     gStart = [](LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
-                PRXSTRING) -> APIRET { return static_cast<APIRET>(-6); };
-    std::int16_t rc = 0;
-    RXSTRING result{0, nullptr};
-    EXPECT_EQ(REXXSAA(1, nullptr, "/x.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -6);
+                PRXSTRING) -> APIRET { return gValue; };
+    const struct {
+        APIRET value;
+        std::int16_t shown;
+    } cases[] = {
+        {static_cast<APIRET>(-6), -6}, {0x1FFFA, -6},  {0x10005, 5},
+        {0x8000, -32768},              {0x7FFF, 32767}, {0xFFFF0001u, 1},
+    };
+    for (const auto &c : cases) {
+        gValue = c.value;
+        std::int16_t rc = 0;
+        RXSTRING result{0, nullptr};
+        EXPECT_EQ(REXXSAA(1, nullptr, "/x.rexx", nullptr, nullptr, 0, nullptr, &rc, &result),
+                  c.shown)
+            << "RexxStart's value " << c.value;
+    }
 }
 
 }  // namespace

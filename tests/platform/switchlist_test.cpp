@@ -637,20 +637,19 @@ TEST(SwitchListReader, AProcessWithoutACommandLineIsToldByItsStat) {
 
 // Each file of a process that fails for any reason but "it has gone"
 // fails the whole list: a list silently short of processes is no list.
+// Process 400 of the scripted /proc fails; 300 and 500 must be listed
+// whenever the list is.
 int gOpenErrno = 0, gReadErrno = 0;
-const char *gFailingLeaf = "/cmdline";
 std::set<int> gFailingReads;
 TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
+    ScriptTheProcDirectory();
     plat::Sys().openat = [](int dir, const char *path, int flags) {
-        const std::string p = path;
-        const std::string leaf = gFailingLeaf;
-        const bool failing = p.size() > leaf.size() &&
-                             p.compare(p.size() - leaf.size(), leaf.size(), leaf) == 0;
+        const bool failing = std::strcmp(path, "400/cmdline") == 0;
         if (failing && gOpenErrno != 0) {
             errno = gOpenErrno;
             return -1;
         }
-        const int fd = ::openat(dir, path, flags);
+        const int fd = OpenScriptedCmdline(dir, path, flags);
         if (failing && gReadErrno != 0 && fd >= 0)
             gFailingReads.insert(fd);
         return fd;
@@ -677,6 +676,8 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         {EACCES, 0, false}, {ENOMEM, 0, false}, {0, EIO, false},   {0, ENOMEM, false},
     };
     for (const auto &c : cases) {
+        gProc = ScriptedProc{};
+        gProc.newcomers = 0;
         gOpenErrno = c.openErrno;
         gReadErrno = c.readErrno;
         std::vector<char> block(SwBlockSize<SWBLOCK>(8));
@@ -686,12 +687,17 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         const std::string label = std::string("open ") + std::strerror(c.openErrno) + ", read " +
                                   std::strerror(c.readErrno);
         if (c.listed) {
+            std::vector<std::uint32_t> pids;
+            for (std::uint32_t i = 0; i < placed; ++i)
+                pids.push_back(SwEntryAt(b, i).swctl.idProcess);
+            EXPECT_EQ(pids, (std::vector<std::uint32_t>{300, 500})) << label;
             EXPECT_EQ(SwCount(b), placed) << label;
         } else {
             EXPECT_EQ(placed, 0u) << label;
             EXPECT_EQ(SwCount(b), 4242u) << label << ": the count was written";
         }
     }
+    gOpenErrno = gReadErrno = 0;
     plat::ResetSys();
 }
 

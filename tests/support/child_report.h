@@ -1,4 +1,4 @@
-// The parent's side of a test that runs part of itself in a forked child:
+// Tests that run part of themselves in a forked child. The parent's side:
 // everything the child wrote to the pipe, once it has ended.
 #pragma once
 

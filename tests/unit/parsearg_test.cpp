@@ -150,55 +150,53 @@ struct Flags {
     }
 };
 
-TEST(FlagTemplate, LettersInOneToken) {
-    Argv args({"prog", "-abLtext"});
-    Flags f;
-    f.Parse(args);
-    EXPECT_EQ(f.a, 1);
-    EXPECT_EQ(f.b, 1);
-    EXPECT_EQ(Str(f.L), "text");
-    EXPECT_EQ(Str(f.x), "prog");
-    EXPECT_EQ(args.argc, 1);
-}
+// Each case: the command line (and, where given, the environment
+// variable's words) and what the flags, L, the positional item and argv
+// come to; "<null>" for a null destination.
+struct FlagCase {
+    const char *label;
+    std::vector<std::string> args;
+    const char *env;  // PARSEARG_TEST's words, or none
+    std::int16_t a, b;
+    std::string L, x;
+    std::vector<std::string> argvAfter;
+};
 
-TEST(FlagTemplate, AnUnknownLetterEndsTheToken) {
-    Argv args({"prog", "-aqb"});
-    Flags f;
-    f.Parse(args);
-    EXPECT_EQ(f.a, 1);
-    EXPECT_EQ(f.b, 0);
-    EXPECT_EQ(f.L, nullptr);
-}
+class FlagTemplate : public ::testing::TestWithParam<FlagCase> {};
 
-TEST(FlagTemplate, CaseIsIgnoredForLettersOnly) {
-    Argv args({"prog", "/AB", "-lv"});
-    Flags f;
-    f.Parse(args);
-    EXPECT_EQ(f.a, 1);
-    EXPECT_EQ(f.b, 1);
-    EXPECT_EQ(Str(f.L), "v");
-}
-
-TEST(FlagTemplate, EnvironmentWordsComeFirstAndSupplySwitchesOnly) {
-    setenv("PARSEARG_TEST", "  -b junk -Lenv  ", 1);
-    Argv args({"prog", "pos"});
+TEST_P(FlagTemplate, SetsFlagsAndSwitches) {
+    const FlagCase &c = GetParam();
+    if (c.env != nullptr)
+        setenv("PARSEARG_TEST", c.env, 1);
+    else
+        unsetenv("PARSEARG_TEST");
+    Argv args(c.args);
     Flags f;
     f.Parse(args, "PARSEARG_TEST");
-    EXPECT_EQ(f.a, 0);
-    EXPECT_EQ(f.b, 1);
-    EXPECT_EQ(Str(f.L), "env");
-    EXPECT_EQ(args.After(), (std::vector<std::string>{"prog", "pos"}));
-
-    Argv again({"prog", "-Lcmd"});
-    Flags g;
-    g.Parse(again, "PARSEARG_TEST");
-    EXPECT_EQ(Str(g.L), "cmd") << "the command line comes after the environment";
     unsetenv("PARSEARG_TEST");
-    Argv unset({"prog"});
-    Flags h;
-    h.Parse(unset, "PARSEARG_TEST");
-    EXPECT_EQ(h.b, 0);
+    EXPECT_EQ(f.a, c.a);
+    EXPECT_EQ(f.b, c.b);
+    EXPECT_EQ(Str(f.L), c.L);
+    EXPECT_EQ(Str(f.x), c.x);
+    EXPECT_EQ(args.After(), c.argvAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlagTemplate,
+    ::testing::Values(
+        FlagCase{"letters in one token", {"prog", "-abLtext"}, nullptr, 1, 1, "text", "prog",
+                 {"prog"}},
+        FlagCase{"an unknown letter ends the token", {"prog", "-aqb"}, nullptr, 1, 0, N, "prog",
+                 {"prog"}},
+        FlagCase{"case is ignored for letters only", {"prog", "/AB", "-lv"}, nullptr, 1, 1, "v",
+                 "prog", {"prog"}},
+        FlagCase{"environment words come first and supply switches only", {"prog", "pos"},
+                 "  -b junk -Lenv  ", 0, 1, "env", "prog", {"prog", "pos"}},
+        FlagCase{"the command line comes after the environment", {"prog", "-Lcmd"}, "-Lenv", 0, 0,
+                 "cmd", "prog", {"prog"}},
+        FlagCase{"an unset variable supplies nothing", {"prog"}, nullptr, 0, 0, N, "prog",
+                 {"prog"}}),
+    CaseName());
 
 TEST(FlagTemplate, ASecondItemWithAUsedLetterIsNeverSet) {
     std::int16_t first = 5, second = 5;
