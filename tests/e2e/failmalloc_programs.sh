@@ -149,9 +149,13 @@ if [ "$runner" = pilot16 ]; then
     # Its message, or the whole list: each process listed both before and
     # after the run (up to the 780 entries of the 16-bit list) is in it,
     # the test's own with their titles.
+    # On standard error at most its note of the processes it could not
+    # show (a host with pids past 16 bits, or more than 780 processes).
     check_sparrow() {
-        if [ "$status" != 0 ] || [ -s "$work/err" ]; then
-            echo "not exit status 0 and nothing on standard error"
+        if [ "$status" != 0 ] || { [ -s "$work/err" ] &&
+            ! LC_ALL=C grep -qxE 'sparrow: ([0-9]+ process(es)? not shown|processes may be missing here): .*' "$work/err"; } ||
+            [ "$(wc -l <"$work/err")" -gt 1 ]; then
+            echo "not exit status 0 and nothing on standard error but sparrow's note"
             return
         fi
         if [ "$1" = 1 ] && [ "$(cat "$work/out")" = "Error in getting switchlist" ]; then
