@@ -325,6 +325,8 @@ fi
 echo "$name: $checked checked under $runner, ${#skips[@]} not run"
 if [ ${#skips[@]} -gt 0 ]; then
     printf '  %s\n' "${skips[@]}"
-    skipped="${#skips[@]} of the blocks of $name were not run here (above)"
+    # The reasons, each once, for the one line a skipped test is shown by.
+    reasons=$(printf '%s\n' "${skips[@]}" | sed -E 's/^[^ ]+ //' | sort -u | paste -sd';' | sed 's/;/; /g')
+    skipped="${#skips[@]} of the blocks of $name were not run here: $reasons"
 fi
 exit 0
