@@ -59,7 +59,7 @@ if [ -z "$emulated_title" ]; then
     [ "$(LC_ALL=C.UTF-8 ps -ww -o args= -p "$blank")" = "?" ] ||
         fail "ps shows empty arguments as '$(ps -ww -o args= -p "$blank")'"
     if [ "$lib" = wren16 ] && { [ "$blank" -gt 65535 ] || [ "$list16_room" -lt 2 ]; }; then
-        echo "note: no room for the process in the 16-bit list here: empty arguments not checked"
+        not_checked "the 16-bit list cannot hold the process with empty arguments here (its pid $blank, room for $list16_room more entries): it was not looked for"
     else
         run_rexx "$work/out" "$work/err" "$SRC/tasklist.rexx" "$lib" "?"
         grep "^$blank " "$work/out" >"$work/mine"

@@ -8,7 +8,10 @@
 # prints its message. Under a /proc mounted with hidepid=1, too, the
 # caller's own entry refused fails the list: no /proc hides a process
 # from itself. A run that does not end by itself is ended (SIGKILL, since
-# Regina defers SIGTERM while a library runs) and fails the test.
+# Regina defers SIGTERM while a library runs) and fails the test. It
+# runs in a pid namespace of its own where it can: there the caller's pid
+# fits the 16-bit list, which must hold it for its refusal to tell.
+own_pid_namespace=1
 source "$(dirname "$0")/lib.sh"
 lib=$1
 guard=(timeout -s KILL 60)
@@ -40,11 +43,13 @@ for error in "1 EPERM" "4 EINTR" "13 EACCES"; do
     refused "each process's files refused with $symbol" "${refuse[@]}" "$number"
 done
 
-if unshare --mount --propagation private sh -c 'mount -t proc -o hidepid=1 proc /proc' 2>/dev/null; then
+if [ "$lib" = wren16 ] && [ -z "${WREN_OWN_PID_NAMESPACE:-}" ] && [ $$ -gt 60000 ]; then
+    not_checked "no pid namespace of its own here, and pids near or past 16 bits: the 16-bit list under hidepid=1 was not asked"
+elif unshare --mount --propagation private sh -c 'mount -t proc -o hidepid=1 proc /proc' 2>/dev/null; then
     refused "under hidepid=1, the caller's own entry refused with EPERM" \
         unshare --mount --propagation private \
         sh -c 'mount -t proc -o hidepid=1 proc /proc && exec "$@"' - "${refuse[@]}" 1
 else
-    echo "note: no private /proc with hidepid=1 here: not checked"
+    not_checked "no private /proc with hidepid=1 here: the caller's own entry refused under it was not tried"
 fi
 exit 0

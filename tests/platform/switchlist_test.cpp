@@ -772,6 +772,7 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
         {"hidepid=2", false, "list: itself alone"},
         {"hidepid=1", true, "list refused"},
     };
+    std::string notAsked;
     for (const auto &c : cases) {
         const std::string report = InChild([&](int out) {
             if (unshare(CLONE_NEWNS) != 0 ||
@@ -782,7 +783,14 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
             }
             gRefuseOwnEntry = c.refuseOwn;
             plat::Sys().openat = RefuseOthersWithEperm;
+            // The 16-bit list cannot hold this process where its pid is
+            // past 16 bits: there only the 32-bit list is asked.
+            const bool narrowHoldsIt = getpid() <= 0xFFFF;
             for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
+                if (read == ReadPids<SWBLOCK16> && !narrowHoldsIt) {
+                    Report(out, "16-bit list not asked: pid " + std::to_string(getpid()) + ";");
+                    break;
+                }
                 const std::vector<std::uint32_t> pids = read();
                 if (pids.empty())
                     Report(out, "list refused;");
@@ -794,10 +802,18 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
         });
         if (report.rfind("skip: ", 0) == 0)
             GTEST_SKIP() << report;
-        const std::string expected = std::string(c.answer) + ";" + c.answer + ";";
+        std::string expected = std::string(c.answer) + ";";
+        if (const std::size_t narrow = report.find("16-bit list not asked: "); narrow != std::string::npos) {
+            notAsked = report.substr(narrow, report.size() - narrow - 1);
+            expected += report.substr(narrow);
+        } else {
+            expected += expected;
+        }
         EXPECT_EQ(report, expected) << "/proc with '" << c.options << "'"
                                     << (c.refuseOwn ? ", the caller's entry refused too" : "");
     }
+    if (!notAsked.empty())
+        GTEST_SKIP() << notAsked << ", past the 16 bits that list can hold";
 }
 
 // A filter that answers EINTR to every open of a process's files, or to
