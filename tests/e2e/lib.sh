@@ -157,9 +157,10 @@ own() {
 
 # ooRexx's rxapi daemon keeps function registrations for every process of
 # the user, and only the process that made one may drop it: a test that
-# registers and drops fixed names under ooRexx takes a daemon of its own.
-# ooRexx finds its daemon through XDG_RUNTIME_DIR; the one it starts there
-# for this test is ended with the test, by its pid.
+# registers and drops fixed names under ooRexx takes a daemon of its own
+# (under the ooRexx runners every test does, below). ooRexx finds its
+# daemon through XDG_RUNTIME_DIR; the one it starts there for this test is
+# ended with the test, by its pid.
 own_rxapi() {
     export XDG_RUNTIME_DIR=$work/rxapi
     mkdir -p "$XDG_RUNTIME_DIR"
@@ -180,6 +181,22 @@ end_own_rxapi() {
     done
     return 0
 }
+
+# A daemon shared with other processes would hand this test their
+# registrations: RxFuncAdd registers a name from a module there and then
+# calls whichever module's registration of the name was made or used
+# last, so a test of wren32's RXTASKLIST that registers it just as another
+# registers wren16's is given wren16's. Every test under ooRexx takes a
+# daemon of its own, started here, before a macro runs in a wrapper (a
+# filter, a preload, a limit, another /proc) that the daemon would keep.
+case $runner in
+    oorexx | pilot16-oorexx)
+        own_rxapi
+        echo 'exit 0' >"$work/rxapi.rexx"
+        "$OOREXX" "$work/rxapi.rexx" </dev/null >"$work/rxapi.err" 2>&1 ||
+            fail "ooRexx does not start: $(cat "$work/rxapi.err")"
+        ;;
+esac
 
 # await_title PID TITLE: waits (up to 10 s) until the process shows the
 # command line TITLE, arguments joined by one space, i.e. has exec'd it.
