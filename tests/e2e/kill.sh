@@ -5,7 +5,9 @@
 # the test's process group, and the threaded process live on. Where a
 # seccomp filter refuses pidfds, nothing is signalled, not even by number:
 # 50 where the call is refused, 4 where no descriptor is left; a refused
-# signal is 5, 8 or 50, each a documented answer.
+# signal is 5, 8 or 50, each a documented answer. In a pid namespace of
+# its own where it can: there the 16-bit build can name the target.
+[ "${1:-}" = wren16 ] && own_pid_namespace=1
 source "$(dirname "$0")/lib.sh"
 lib=$1
 
@@ -19,6 +21,7 @@ thread=$(cat "$work/tid") || fail "the threaded process gave no thread id"
 expected="target: 0"
 if [ "$lib" = wren16 ] && [ "$target" -gt 65535 ]; then
     expected="target: 303"   # a pid the 16-bit service cannot name
+    not_checked "the target's pid $target is past 16 bits here: the 16-bit kill and its refusals were tried only as no such process"
 fi
 # Refused by a filter, as container runtimes refuse calls they do not
 # know: pidfd_open with ENOSYS, EPERM or EMFILE (as when no descriptor is

@@ -514,14 +514,21 @@ void ScriptTheProcDirectory() {
 }
 
 template <typename Block>
-std::vector<std::uint32_t> ReadPids() {
+bool ReadListedPids(std::vector<std::uint32_t> &pids) {
     ::SwitchList<Block> list;
-    std::vector<std::uint32_t> pids;
     if (!ReadSwitchList(list))
-        return pids;
+        return false;
     for (std::size_t i = 0; i < list.count; ++i)
         pids.push_back(SwEntryAt(list.block, i).swctl.idProcess);
     SysFree(list.block);
+    return true;
+}
+
+// The pids listed; none when the list was refused.
+template <typename Block>
+std::vector<std::uint32_t> ReadPids() {
+    std::vector<std::uint32_t> pids;
+    ReadListedPids<Block>(pids);
     return pids;
 }
 
@@ -786,14 +793,16 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
             // The 16-bit list cannot hold this process where its pid is
             // past 16 bits: there only the 32-bit list is asked.
             const bool narrowHoldsIt = getpid() <= 0xFFFF;
-            for (auto read : {ReadPids<SWBLOCK>, ReadPids<SWBLOCK16>}) {
-                if (read == ReadPids<SWBLOCK16> && !narrowHoldsIt) {
+            for (auto read : {ReadListedPids<SWBLOCK>, ReadListedPids<SWBLOCK16>}) {
+                if (read == ReadListedPids<SWBLOCK16> && !narrowHoldsIt) {
                     Report(out, "16-bit list not asked: pid " + std::to_string(getpid()) + ";");
                     break;
                 }
-                const std::vector<std::uint32_t> pids = read();
-                if (pids.empty())
+                std::vector<std::uint32_t> pids;
+                if (!read(pids))
                     Report(out, "list refused;");
+                else if (pids.empty())
+                    Report(out, "list empty;");
                 else if (pids == std::vector<std::uint32_t>{static_cast<std::uint32_t>(getpid())})
                     Report(out, "list: itself alone;");
                 else
