@@ -15,7 +15,7 @@ writers+='|splice|vmsplice|copy_file_range|perror|psignal|psiginfo|err|errx|warn
 writers+='|vwarn|vwarnx|error|error_at_line|syslog|vsyslog|fflush|fflush_unlocked|fclose|fcloseall'
 writers+='|__printf_chk|__fprintf_chk|__vprintf_chk|__vfprintf_chk|__dprintf_chk|__vdprintf_chk'
 objects=0
-for dir in platform wren heron16 pilot16 switchlist wrenload; do
+for dir in platform wren heron16 pilot16 sparrow wrenload; do
     while IFS= read -r object; do
         objects=$((objects + 1))
         [ "$(basename "$object")" = sys.cpp.o ] && continue
@@ -28,7 +28,7 @@ for dir in platform wren heron16 pilot16 switchlist wrenload; do
     done < <(find "$BUILD/$dir" -name '*.o')
 done
 [ "$objects" -gt 0 ] || fail "no objects of the libraries and programs under $BUILD"
-if grep -nE 'Sys\(\)\.write\b' -r "$root"/{platform,wren,heron16,pilot16,switchlist,wrenload,common,support} |
+if grep -nE 'Sys\(\)\.write\b' -r "$root"/{platform,wren,heron16,pilot16,sparrow,wrenload,common,support} |
     grep -v '^[^:]*/platform/write\.cpp:' >"$work/calls"; then
     fail "writes through the call table outside write.cpp: $(cat "$work/calls")"
 fi
