@@ -9,7 +9,7 @@
 
 #include "decimal.h"
 #include "list.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "sys_services.h"
 
 namespace plat {

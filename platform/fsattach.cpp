@@ -30,7 +30,7 @@
 #include "fsqbuffer.h"
 #include "list.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "text.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "decimal.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ascii.h"
 #include "heap.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "sys_services.h"
 #include "text.h"
 

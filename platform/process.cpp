@@ -18,7 +18,7 @@
 #include <climits>
 
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "owner.h"
 #include "rexx_sys.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace plat {
 namespace {

@@ -39,7 +39,7 @@
 #include "list.h"
 #include "os2_services.h"
 #include "swblock.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "sys_services.h"
 #include "text.h"
 

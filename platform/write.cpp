@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "sys_services.h"
 
 namespace {

@@ -4,7 +4,7 @@
 # limit ends the interpreter that called them. So no object of theirs
 # calls the C library's writing functions itself but write.cpp, which
 # calls the streams' fflush, fclose and vfprintf, and write(2) through
-# the system-call table (sys.cpp, which names it).
+# the system-call table (syscalls.cpp, which names it).
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$SRC/../.." && pwd)
 writers='printf|fprintf|vprintf|vfprintf|dprintf|vdprintf|puts|fputs|fputc|putc|putchar'
@@ -18,7 +18,7 @@ objects=0
 for dir in platform wren heron16 pilot16 sparrow wrenload; do
     while IFS= read -r object; do
         objects=$((objects + 1))
-        [ "$(basename "$object")" = sys.cpp.o ] && continue
+        [ "$(basename "$object")" = syscalls.cpp.o ] && continue
         held='$^'
         [ "$(basename "$object")" = write.cpp.o ] && held='fflush|fclose|vfprintf|__vfprintf_chk'
         if nm --undefined-only "$object" | awk '{print $NF}' | sed 's/@.*//' |

@@ -22,7 +22,7 @@
 #include "invoke.h"
 #include "pool_recorder.h"
 #include "result_memory.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "wren_profile.h"
 
 extern "C" RexxFunctionHandler RXSETFH, RXKILLPROCESS, RXQUERYFILESYSTEM, RXTASKLIST, RXWILDCARD;

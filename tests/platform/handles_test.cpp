@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

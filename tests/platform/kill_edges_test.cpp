@@ -24,7 +24,7 @@
 #include "child_report.h"
 #include "os2_services.h"
 #include "switchlist_reader.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "sys_services.h"
 #include "two_threads.h"
 

@@ -13,7 +13,7 @@
 
 #include "os2_services.h"
 #include "rexx_iface.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "os2_services.h"
 #include "two_threads.h"
 #include "zombie.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

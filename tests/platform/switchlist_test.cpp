@@ -28,7 +28,7 @@
 #include "zombie.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "sys_services.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "sys.h"
+#include "syscalls.h"
 
 #include <dlfcn.h>
 #include <sys/syscall.h>
