@@ -19,7 +19,7 @@
 
 #include "heap.h"
 #include "os2_services.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 class LineWriter {
 public:

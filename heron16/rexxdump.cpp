@@ -11,7 +11,7 @@
 #include "render.h"
 #include "result.h"
 #include "rexx_iface.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace {
 

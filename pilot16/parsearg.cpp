@@ -10,7 +10,7 @@
 #include "ascii.h"
 #include "heap.h"
 #include "os2_services.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace {
 

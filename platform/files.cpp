@@ -10,7 +10,7 @@
 #include "decimal.h"
 #include "list.h"
 #include "syscalls.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace plat {
 

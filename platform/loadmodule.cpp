@@ -15,7 +15,7 @@
 #include "heap.h"
 #include "os2_services.h"
 #include "syscalls.h"
-#include "sys_services.h"
+#include "suite_services.h"
 #include "text.h"
 
 namespace {

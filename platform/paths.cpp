@@ -1,7 +1,7 @@
 // What a path names: SysIsRegularFile and SysFileExists on stat(2).
 #include <sys/stat.h>
 
-#include "sys_services.h"
+#include "suite_services.h"
 
 bool SysIsRegularFile(const char *path) {
     struct stat answer {};

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "rexx_sys.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "os2_services.h"
 #include "swblock.h"
 #include "syscalls.h"
-#include "sys_services.h"
+#include "suite_services.h"
 #include "text.h"
 
 namespace {

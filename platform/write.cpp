@@ -12,7 +12,7 @@
 
 #include "os2_services.h"
 #include "syscalls.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace {
 

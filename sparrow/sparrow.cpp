@@ -15,7 +15,7 @@
 #include "os2_services.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
-#include "sys_services.h"
+#include "suite_services.h"
 #include "text.h"
 
 namespace {

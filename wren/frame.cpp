@@ -2,7 +2,7 @@
 
 #include "text.h"
 
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace wren {
 

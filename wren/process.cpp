@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "frame.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 using namespace wren;
 

@@ -10,7 +10,7 @@
 #include "heap.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 using namespace wren;
 

@@ -25,7 +25,7 @@
 #include "os2_services.h"
 #include "switchlist_reader.h"
 #include "syscalls.h"
-#include "sys_services.h"
+#include "suite_services.h"
 #include "two_threads.h"
 
 namespace {

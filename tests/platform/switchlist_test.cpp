@@ -24,7 +24,7 @@
 #include "empty_args.h"
 #include "emulation.h"
 #include "os2_services.h"
-#include "sys_services.h"
+#include "suite_services.h"
 #include "zombie.h"
 #include "swblock.h"
 #include "switchlist_reader.h"

@@ -17,7 +17,7 @@
 #include "child_report.h"
 #include "os2_services.h"
 #include "syscalls.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace {
 
