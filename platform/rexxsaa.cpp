@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstring>
 
-#include "rexx_sys.h"
+#include "interpreter.h"
 #include "suite_services.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "owner.h"
-#include "rexx_sys.h"
+#include "interpreter.h"
 #include "syscalls.h"
 
 namespace plat {
