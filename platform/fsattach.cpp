@@ -26,7 +26,7 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "files.h"
+#include "procfs.h"
 #include "fsqbuffer.h"
 #include "list.h"
 #include "os2_services.h"

@@ -35,7 +35,7 @@
 #include <string_view>
 
 #include "decimal.h"
-#include "files.h"
+#include "procfs.h"
 #include "list.h"
 #include "os2_services.h"
 #include "swblock.h"

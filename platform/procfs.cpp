@@ -1,4 +1,4 @@
-#include "files.h"
+#include "procfs.h"
 
 #include <dirent.h>
 #include <fcntl.h>
