@@ -1,5 +1,5 @@
 // RXQUERYFILESYSTEM: the name of the file-system driver behind a drive.
-#include "frame.h"
+#include "arguments.h"
 #include "fsqbuffer.h"
 
 using namespace wren;

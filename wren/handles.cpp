@@ -2,7 +2,7 @@
 // REXX program.
 #include <cstring>
 
-#include "frame.h"
+#include "arguments.h"
 
 using namespace wren;
 

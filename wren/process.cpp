@@ -1,7 +1,7 @@
 // RXKILLPROCESS, and the 32-bit test entry WRENTEST with its helper GetPID.
 #include <cstdio>
 
-#include "frame.h"
+#include "arguments.h"
 #include "suite_services.h"
 
 using namespace wren;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "decimal.h"
-#include "frame.h"
+#include "arguments.h"
 #include "heap.h"
 #include "swblock.h"
 #include "switchlist_reader.h"

@@ -1,7 +1,7 @@
 // RXWILDCARD: a wildcard edit string applied to a name by DosEditName.
 #include <cstring>
 
-#include "frame.h"
+#include "arguments.h"
 
 using namespace wren;
 

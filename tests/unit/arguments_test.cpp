@@ -6,7 +6,7 @@
 
 #include "case_name.h"
 #include "fake_os2.h"
-#include "frame.h"
+#include "arguments.h"
 #include "invoke.h"
 
 extern "C" RexxFunctionHandler RXSETFH, RXKILLPROCESS, RXWILDCARD, RXQUERYFILESYSTEM;

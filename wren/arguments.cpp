@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "arguments.h"
 
 #include "text.h"
 
