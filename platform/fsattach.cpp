@@ -26,10 +26,10 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "procfs.h"
 #include "fsqbuffer.h"
 #include "list.h"
 #include "os2_services.h"
+#include "procfs.h"
 #include "syscalls.h"
 #include "text.h"
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "owner.h"
 #include "interpreter.h"
+#include "owner.h"
 #include "syscalls.h"
 
 namespace plat {
@@ -27,7 +27,7 @@ using StartEntry = APIRET(APIENTRY *)(LONG, PRXSTRING, PCSZ, PRXSTRING, PCSZ, LO
 using RegisterEntry = APIRET(APIENTRY *)(PCSZ, PCSZ, PCSZ);
 using DeregisterEntry = APIRET(APIENTRY *)(PCSZ);
 
-// The C library's heap, called directly (see sys.h): the loader's names
+// The C library's heap, called directly (see syscalls.h): the loader's names
 // are the platform's own, no block the suite hands out.
 void *CRealloc(void *block, std::size_t size) { return std::realloc(block, size); }
 void CFree(void *block) { std::free(block); }

@@ -1,5 +1,5 @@
 // The interpreter's start, for REXXSAA: looked up in the process as the
-// other entries of rexx_iface.h are (rexx_sys.cpp).
+// other entries of rexx_iface.h are (interpreter.cpp).
 #pragma once
 
 #include "rexx_iface.h"

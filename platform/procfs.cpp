@@ -9,8 +9,8 @@
 
 #include "decimal.h"
 #include "list.h"
-#include "syscalls.h"
 #include "suite_services.h"
+#include "syscalls.h"
 
 namespace plat {
 

@@ -35,12 +35,12 @@
 #include <string_view>
 
 #include "decimal.h"
-#include "procfs.h"
 #include "list.h"
 #include "os2_services.h"
+#include "procfs.h"
+#include "suite_services.h"
 #include "swblock.h"
 #include "syscalls.h"
-#include "suite_services.h"
 #include "text.h"
 
 namespace {

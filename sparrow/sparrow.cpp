@@ -13,9 +13,9 @@
 #include "heap.h"
 #include "linewriter.h"
 #include "os2_services.h"
+#include "suite_services.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
-#include "suite_services.h"
 #include "text.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The frame every exported function of the utility library shares: how an
-// argument is read and how decimal text becomes a number in this build.
-// Results follow the convention of result.h.
+// How the utility library's functions read their arguments in this
+// build: the argument count, decimal text as a number of the build's
+// width, and an argument copied to terminated text. Results follow
+// result.h.
 #pragma once
 
 #include <cstdint>

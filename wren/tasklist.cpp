@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "decimal.h"
 #include "arguments.h"
+#include "decimal.h"
 #include "heap.h"
+#include "suite_services.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
-#include "suite_services.h"
 
 using namespace wren;
 

@@ -23,9 +23,9 @@
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
+#include "suite_services.h"
 #include "switchlist_reader.h"
 #include "syscalls.h"
-#include "suite_services.h"
 #include "two_threads.h"
 
 namespace {

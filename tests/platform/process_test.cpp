@@ -19,9 +19,9 @@
 
 #include "case_name.h"
 #include "os2_services.h"
+#include "syscalls.h"
 #include "two_threads.h"
 #include "zombie.h"
-#include "syscalls.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "emulation.h"
 #include "os2_services.h"
 #include "suite_services.h"
-#include "zombie.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
 #include "syscalls.h"
+#include "zombie.h"
 
 namespace {
 

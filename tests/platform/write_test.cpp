@@ -16,8 +16,8 @@
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
-#include "syscalls.h"
 #include "suite_services.h"
+#include "syscalls.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-// The shared frame: number conversion per build and the result convention.
+// Arguments and results of the utility library: number conversion and
+// argument counts per build, and the result convention.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
 
+#include "arguments.h"
 #include "case_name.h"
 #include "fake_os2.h"
-#include "arguments.h"
 #include "invoke.h"
 
 extern "C" RexxFunctionHandler RXSETFH, RXKILLPROCESS, RXWILDCARD, RXQUERYFILESYSTEM;
