@@ -21,11 +21,10 @@ ssize_t ReadOnce(int fd, char *buffer, std::size_t count) {
 ssize_t ReadSmallFile(const char *path, char *buffer, std::size_t size) {
     if (size == 0)
         return -1;
-    int fd = RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); });
-    if (fd < 0)
+    const Descriptor fd(RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); }));
+    if (!fd.ok())
         return -1;
-    ssize_t n = ReadOnce(fd, buffer, size - 1);
-    Sys().close(fd);
+    const ssize_t n = ReadOnce(fd.get(), buffer, size - 1);
     if (n >= 0)
         buffer[n] = '\0';
     return n;
@@ -63,14 +62,8 @@ const char *DirectoryReader::Next() {
     return name;
 }
 
-LineReader::LineReader(const char *path) {
-    fd_ = RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); });
-}
-
-LineReader::~LineReader() {
-    if (fd_ >= 0)
-        Sys().close(fd_);
-}
+LineReader::LineReader(const char *path)
+    : fd_(RetryAfterSignal([&] { return Sys().open(path, O_RDONLY | O_CLOEXEC); })) {}
 
 // Moves the unread bytes to the front and reads more behind them, growing
 // the buffer when a line fills it.
@@ -91,7 +84,7 @@ bool LineReader::Fill() {
         }
         capacity_ = grown;
     }
-    ssize_t n = ReadOnce(fd_, buffer_.get() + end_, capacity_ - 1 - end_);
+    ssize_t n = ReadOnce(fd_.get(), buffer_.get() + end_, capacity_ - 1 - end_);
     if (n < 0) {
         failed_ = true;
         return false;
@@ -103,7 +96,7 @@ bool LineReader::Fill() {
 }
 
 bool LineReader::Next(char *&line, std::size_t &length) {
-    if (fd_ < 0 || failed_)
+    if (!fd_.ok() || failed_)
         return false;
     for (;;) {
         char *const buffer = buffer_.get();

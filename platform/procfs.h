@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "descriptor.h"
 #include "heap.h"
 
 namespace plat {
@@ -47,10 +48,7 @@ class LineReader {
 public:
     // ok() is false when the file cannot be opened.
     explicit LineReader(const char *path);
-    ~LineReader();
-    LineReader(const LineReader &) = delete;
-    LineReader &operator=(const LineReader &) = delete;
-    bool ok() const { return fd_ >= 0; }
+    bool ok() const { return fd_.ok(); }
     // The next line, without its line end and zero-terminated, in
     // line/length (the caller may change it in place until the next call); false at the end of the file, and when a read or an
     // allocation failed (failed() tells which).
@@ -59,7 +57,7 @@ public:
 
 private:
     bool Fill();
-    int fd_ = -1;
+    Descriptor fd_;
     HeapText buffer_;
     std::size_t capacity_ = 0;
     std::size_t start_ = 0;  // the unread bytes: [start_, end_)

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "decimal.h"
+#include "descriptor.h"
 #include "list.h"
 #include "os2_services.h"
 #include "procfs.h"
@@ -173,11 +174,12 @@ enum class Title { Shown, LeftOut, Failed };
 // /proc: the kernel's walk of the path starts there, not at the root.
 // The only paths of /proc made from a pid: the others are fixed texts.
 constexpr std::size_t kProcPathSize = kDecimalSize + sizeof "/cmdline";
-int OpenProcFile(int proc, const char *pidText, std::string_view leaf) {
+plat::Descriptor OpenProcFile(const plat::Descriptor &proc, const char *pidText,
+                              std::string_view leaf) {
     char path[kProcPathSize];
     PutTerminated(path + PutTerminated(path, pidText), leaf);
-    return plat::RetryAfterSignal(
-        [&] { return plat::Sys().openat(proc, path, O_RDONLY | O_CLOEXEC); });
+    return plat::Descriptor(plat::RetryAfterSignal(
+        [&] { return plat::Sys().openat(proc.get(), path, O_RDONLY | O_CLOEXEC); }));
 }
 
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
@@ -227,7 +229,7 @@ bool ProcHidesProcesses() {
 // filter or a security module that answers EPERM fails the list, as
 // EACCES does. Whether /proc hides is asked at the first EPERM, once.
 struct OpenProcDir {
-    int fd;
+    plat::Descriptor fd;
     enum { kUnknown, kHides, kShowsAll } hiding = kUnknown;
 
     bool Hides() {
@@ -262,14 +264,13 @@ Title ReadCommTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, c
     // threads come this way, one in two processes on a host: a read for
     // the end of the file would cost each of them a system call more).
     char stat[512];
-    const int fd = OpenProcFile(proc.fd, pidText, "/stat");
-    if (fd < 0)
+    plat::Descriptor fd = OpenProcFile(proc.fd, pidText, "/stat");
+    if (!fd.ok())
         return proc.LeftOutAtOpen(pid, errno) ? Title::LeftOut : Title::Failed;
-    const ssize_t n = plat::ReadOnce(fd, stat, sizeof stat - 1);
-    const int error = errno;
-    plat::Sys().close(fd);
+    const ssize_t n = plat::ReadOnce(fd.get(), stat, sizeof stat - 1);
+    fd.Close();
     if (n < 0)
-        return HasGone(error) ? Title::LeftOut : Title::Failed;
+        return HasGone(errno) ? Title::LeftOut : Title::Failed;
     stat[n] = '\0';
     const char *open = std::strchr(stat, '(');
     const char *close = std::strrchr(stat, ')');
@@ -335,15 +336,15 @@ Rest RestOfTheLine(int fd) {
 // pidText is the name of its directory.
 Title ReadTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char *title,
                 std::size_t titleField) {
-    const int fd = OpenProcFile(proc.fd, pidText, "/cmdline");
-    if (fd < 0)
+    plat::Descriptor fd = OpenProcFile(proc.fd, pidText, "/cmdline");
+    if (!fd.ok())
         return proc.LeftOutAtOpen(pid, errno) ? Title::LeftOut : Title::Failed;
     // A character shown as '?' may take four bytes of the command line for
     // one of the title, so four times the field is read: enough to fill it.
     // The kernel hands out the command line, up to that, in one read.
     char buffer[4 * sizeof(SWCNTRL::szSwtitle)];
     const std::size_t wanted = std::min(sizeof buffer, 4 * titleField);
-    ssize_t n = plat::ReadOnce(fd, buffer, wanted);
+    ssize_t n = plat::ReadOnce(fd.get(), buffer, wanted);
     int error = errno;
     // Each argument ends with a NUL. As ps does, the NULs that end the
     // line go, and the others, and line ends, become the joining blanks.
@@ -351,14 +352,15 @@ Title ReadTitle(OpenProcDir &proc, std::uint32_t pid, const char *pidText, char 
     // NULs follows it, which only a read on tells.
     bool trailing = n >= 0 && static_cast<std::size_t>(n) < wanted;
     if (n > 0 && !trailing && buffer[n - 1] == '\0') {
-        const Rest rest = RestOfTheLine(fd);
+        const Rest rest = RestOfTheLine(fd.get());
         trailing = rest == Rest::OnlyNuls;
         if (rest == Rest::Unreadable) {
             n = -1;
             error = errno;
         }
     }
-    plat::Sys().close(fd);
+    // Closed before the stat is opened: one descriptor of /proc at a time.
+    fd.Close();
     if (n < 0)
         return HasGone(error) ? Title::LeftOut : Title::Failed;
     if (n == 0)
@@ -468,16 +470,15 @@ std::uint32_t BoundedHint(std::uint32_t threads) {
 }
 
 // /proc, open for reading its directory and the files below it.
-int OpenProc() {
-    return plat::RetryAfterSignal(
-        [] { return plat::Sys().open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+plat::Descriptor OpenProc() {
+    return plat::Descriptor(plat::RetryAfterSignal(
+        [] { return plat::Sys().open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
 }
 
 std::uint32_t CountQuery(std::uint32_t maxPid) {
-    const int proc = OpenProc();
-    if (proc < 0)
+    // Only whether /proc opens: the hint reads nothing of it.
+    if (!OpenProc().ok())
         return 0;
-    plat::Sys().close(proc);
     if (const std::uint32_t threads = ThreadsInTheSystem(); threads > 0)
         return BoundedHint(threads);
     return SysCountProcesses(maxPid);
@@ -498,9 +499,9 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
     if (!ProcIsOurs())
         return false;
     OpenProcDir proc{OpenProc()};
-    if (proc.fd < 0)
+    if (!proc.fd.ok())
         return false;
-    plat::DirectoryReader dir(proc.fd);
+    plat::DirectoryReader dir(proc.fd.get());
     placed = 0;
     bool ascending = true;
     std::uint32_t last = 0;
@@ -533,7 +534,6 @@ bool FillSwitchList(Block *block, std::size_t room, std::uint32_t maxPid, std::s
         last = pid;
         ++placed;
     }
-    plat::Sys().close(proc.fd);
     if (failed)
         return false;
     // /proc lists pids in ascending order; sorted only where it did not,
@@ -576,25 +576,24 @@ std::uint16_t Win16QuerySwitchList(HAB, SWBLOCK16 *block, std::uint16_t cbBuf) {
 }
 
 std::uint32_t SysCountProcesses(std::uint32_t maxPid) {
-    const int proc = OpenProc();
-    if (proc < 0)
+    const plat::Descriptor proc = OpenProc();
+    if (!proc.ok())
         return 0;
-    plat::DirectoryReader dir(proc);
+    plat::DirectoryReader dir(proc.get());
     std::uint32_t count = 0;
     while (const char *name = dir.Next()) {
         std::uint32_t pid = 0;
         if (ParsePid(name, pid) && pid <= maxPid && count < kNoLimit)
             ++count;
     }
-    plat::Sys().close(proc);
     return count;
 }
 
 std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo) {
     OpenProcDir proc{OpenProc()};
-    if (proc.fd < 0)
+    if (!proc.fd.ok())
         return -1;
-    plat::DirectoryReader dir(proc.fd);
+    plat::DirectoryReader dir(proc.fd.get());
     std::int64_t count = 0;
     bool failed = false;
     while (const char *name = dir.Next()) {
@@ -610,6 +609,5 @@ std::int64_t SysCountListable(std::uint32_t above, std::uint32_t upTo) {
         count += listed == Title::Shown;
     }
     failed = failed || dir.failed();
-    plat::Sys().close(proc.fd);
     return failed ? -1 : count;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -64,9 +65,12 @@ TEST_F(HandleLimit, NeverStrandsAnOpenDescriptor) {
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(high) + 1), NO_ERROR);
 
     // Without /proc the descriptor is still found.
-    plat::Sys().opendir = [](const char *) -> DIR * {
-        errno = EACCES;
-        return nullptr;
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::strcmp(path, "/proc/self/fd") == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
     };
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(high)), ERROR_INVALID_PARAMETER);
     close(high);
