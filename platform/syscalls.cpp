@@ -1,5 +1,6 @@
 #include "syscalls.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -42,12 +43,11 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
     return ::statx(AT_FDCWD, path, 0, mask, answer);
 }
 
-// One line a concern: limits, processes, directories, files, file
-// systems, the environment, the loader.
+// One line a concern: limits, processes, opening files and directories,
+// descriptors, file systems, the environment, the loader.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
-    .opendir = ::opendir, .readdir = ::readdir, .closedir = ::closedir,
     .open = OpenNoMode, .openat = OpenAtNoMode, .getdents64 = ::getdents64,
     .fcntl = FcntlNoArg, .read = ::read, .write = ::write, .close = ::close,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,

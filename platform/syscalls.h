@@ -8,7 +8,6 @@
 // locale with newlocale).
 #pragma once
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,9 +25,6 @@ struct SysCalls {
     // -1 with ENOSYS where the kernel has no pidfds (before Linux 5.3).
     int (*pidfd_open)(pid_t pid, unsigned int flags);
     int (*pidfd_send_signal)(int pidfd, int sig);
-    DIR *(*opendir)(const char *path);
-    struct dirent *(*readdir)(DIR *dir);
-    int (*closedir)(DIR *dir);
     int (*open)(const char *path, int flags);
     // openat(2), a path relative to an open directory.
     int (*openat)(int dirfd, const char *path, int flags);
