@@ -25,7 +25,7 @@ namespace {
 
 // The highest descriptor that /proc/self/fd lists, but for its own
 // (read with a block on the stack, no heap); false where it cannot be
-// opened.
+// read whole: a listing cut short by a failed read may lack the highest.
 bool HighestListedFd(long &highest) {
     const plat::Descriptor fds(plat::RetryAfterSignal([] {
         return plat::Sys().open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -41,15 +41,15 @@ bool HighestListedFd(long &highest) {
             continue;
         highest = std::max(highest, static_cast<long>(fd));
     }
-    return true;
+    return !dir.failed();
 }
 
 // The highest open descriptor, or -1 when none is open.
 long HighestOpenFd(rlim_t softLimit) {
     if (long highest = -1; HighestListedFd(highest))
         return highest;
-    // Without /proc (or a descriptor to read it), probe downwards from the
-    // current limit.
+    // Without /proc (or a descriptor to read it, or a whole listing),
+    // probe downwards from the current limit.
     for (long fd = static_cast<long>(softLimit) - 1; fd >= 0; --fd)
         if (plat::Sys().fcntl(static_cast<int>(fd), F_GETFD) != -1)
             return fd;
