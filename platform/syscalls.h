@@ -1,11 +1,11 @@
 // The system calls that tests make fail or answer in their own way,
 // gathered in one replaceable table (after SQLite's os_unix.c): a test
-// changes a member and calls ResetSys() when it is done. A call is here
-// only while some test or fuzzer replaces it; the rest are made directly,
-// by the platform (this thread's signal mask, the streams' writes, the
-// loader's dlsym, getpid, the heap) and by the other parts alike
-// (rexxdump.cpp opens its file with fopen, switchlist.cpp makes its
-// locale with newlocale).
+// changes a member, and ResetSys() puts the real calls back (the test
+// programs do so after every test). A call is here only while some test
+// or fuzzer replaces it; the rest are made directly, by the platform
+// (this thread's signal mask, the streams' writes, the loader's dlsym,
+// getpid, the heap) and by the other parts alike (rexxdump.cpp opens its
+// file with fopen, switchlist.cpp makes its locale with newlocale).
 #pragma once
 
 #include <fcntl.h>

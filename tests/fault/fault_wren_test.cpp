@@ -41,7 +41,6 @@ protected:
         recorder::Reset();
     }
     void TearDown() override {
-        plat::ResetSys();
         recorder::noResultMemory = false;
         setrlimit(RLIMIT_NOFILE, &saved_);
     }

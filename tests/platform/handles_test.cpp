@@ -21,10 +21,7 @@ namespace {
 class HandleLimit : public ::testing::Test {
 protected:
     void SetUp() override { getrlimit(RLIMIT_NOFILE, &saved_); }
-    void TearDown() override {
-        plat::ResetSys();
-        setrlimit(RLIMIT_NOFILE, &saved_);
-    }
+    void TearDown() override { setrlimit(RLIMIT_NOFILE, &saved_); }
     static rlim_t Soft() {
         struct rlimit l {};
         getrlimit(RLIMIT_NOFILE, &l);

@@ -61,7 +61,6 @@ protected:
         gPidfdErrno = GetParam().error;
         plat::Sys().pidfd_open = RefusedPidfd;
     }
-    void TearDown() override { plat::ResetSys(); }
 };
 
 // No pidfd, no signal: not by number either (the process lives until the

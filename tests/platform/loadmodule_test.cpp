@@ -26,7 +26,6 @@ protected:
         gOpened.clear();
         gError = nullptr;
     }
-    void TearDown() override { plat::ResetSys(); }
     static void RecordOpens(const char *error) {
         gError = error;
         plat::Sys().dlopen = [](const char *file, int) -> void * {

@@ -43,7 +43,6 @@ protected:
         gSignalErrno = 0;
         plat::Sys().pidfd_send_signal = CountingPidfdSignal;
     }
-    void TearDown() override { plat::ResetSys(); }
 };
 
 TEST_F(Kill, EndsTheNamedProcessWithSigterm) {
