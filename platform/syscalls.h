@@ -5,7 +5,7 @@
 // or fuzzer replaces it; the rest are made directly, by the platform
 // (this thread's signal mask, the streams' writes, the loader's dlsym,
 // getpid, the heap) and by the other parts alike (rexxdump.cpp opens its
-// file with fopen, switchlist.cpp makes its locale with newlocale).
+// file with fopen, title.cpp makes its locale with newlocale).
 #pragma once
 
 #include <fcntl.h>
