@@ -44,14 +44,14 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
 }
 
 // One line a concern: limits, processes, opening files and directories,
-// descriptors, file systems, the environment, the loader.
+// descriptors, file systems, the environment and the locale, the loader.
 constexpr SysCalls kRealCalls = {
     .getrlimit = GetRlimit, .setrlimit = SetRlimit,
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
     .open = OpenNoMode, .openat = OpenAtNoMode, .getdents64 = ::getdents64,
     .fcntl = FcntlNoArg, .read = ::read, .write = ::write, .close = ::close,
     .statx = StatxPath, .statfs = ::statfs, .realpath = ::realpath,
-    .getenv = ::getenv,
+    .getenv = ::getenv, .newlocale = ::newlocale,
     .dlopen = ::dlopen, .dlerror = ::dlerror,
 };
 

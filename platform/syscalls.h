@@ -5,10 +5,11 @@
 // or fuzzer replaces it; the rest are made directly, by the platform
 // (this thread's signal mask, the streams' writes, the loader's dlsym,
 // getpid, the heap) and by the other parts alike (rexxdump.cpp opens its
-// file with fopen, title.cpp makes its locale with newlocale).
+// file with fopen).
 #pragma once
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -40,6 +41,8 @@ struct SysCalls {
     int (*statfs)(const char *path, struct statfs *answer);
     char *(*realpath)(const char *path, char *resolved);
     char *(*getenv)(const char *name);
+    // newlocale(3): the C library's, for the locale of titles.
+    locale_t (*newlocale)(int mask, const char *locale, locale_t base);
     void *(*dlopen)(const char *file, int mode);
     char *(*dlerror)();
 };

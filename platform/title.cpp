@@ -1,13 +1,12 @@
 #include "title.h"
 
-#include <locale.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+
+#include "syscalls.h"
 
 namespace plat {
 namespace {
@@ -54,26 +53,27 @@ Character FirstCharacter(std::string_view text, bool haveUtf8) {
     return {n, std::iswprint(static_cast<wint_t>(wide)) != 0 && !IsFormatCharacter(wide)};
 }
 
-// Made at its first use and kept for the life of the process; a locale
-// that could not be made is asked for again next time.
-std::atomic<locale_t> gUtf8{static_cast<locale_t>(0)};
+// Constant-initialised: no guard, no C++ runtime.
+constinit TitleLocale gProcessLocale;
 
-locale_t Utf8Locale() {
-    locale_t utf8 = gUtf8.load(std::memory_order_acquire);
+}  // namespace
+
+locale_t TitleLocale::Get() {
+    locale_t utf8 = made_.load(std::memory_order_acquire);
     if (utf8 != static_cast<locale_t>(0))
         return utf8;
-    utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    utf8 = Sys().newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     if (utf8 == static_cast<locale_t>(0))
         return utf8;
     locale_t none = static_cast<locale_t>(0);
-    if (!gUtf8.compare_exchange_strong(none, utf8, std::memory_order_acq_rel)) {
+    if (!made_.compare_exchange_strong(none, utf8, std::memory_order_acq_rel)) {
         freelocale(utf8);  // another thread made it first
         return none;
     }
     return utf8;
 }
 
-}  // namespace
+TitleLocale &ProcessTitleLocale() { return gProcessLocale; }
 
 // Plain ASCII, most command lines, needs no locale (nor its loading):
 // every byte is a character of one byte, shown or '?'.
@@ -84,11 +84,11 @@ long RenderAsciiTitle(std::string_view line, char *title, std::size_t room) {
     return static_cast<long>(length);
 }
 
-long RenderTitle(std::string_view line, char *title, std::size_t room) {
+long RenderTitle(std::string_view line, char *title, std::size_t room, TitleLocale &locale) {
     if (std::all_of(line.begin(), line.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return RenderAsciiTitle(line, title, room);
-    const locale_t utf8 = Utf8Locale();
+    const locale_t utf8 = locale.Get();
     if (utf8 == static_cast<locale_t>(0) && errno == ENOMEM)
         return -1;
     const bool haveUtf8 = utf8 != static_cast<locale_t>(0);
