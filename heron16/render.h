@@ -1,5 +1,4 @@
-// Rendering a counted string for the dump, and matching a name against a
-// wildcard pattern.
+// Rendering a counted string for the dump.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +16,3 @@ inline constexpr std::size_t kLongestShown = 7;
 // value through it.
 void print_RXSTRING(RXSTRING string, std::uint32_t length, std::uint16_t expand,
                     std::uint16_t dots, LineWriter &out);
-
-// 1 when editing Source with SourceWildCard and a final "*" gives Source
-// back, else 0. Turns the letters a to z of both texts into capitals, in
-// place.
-std::int16_t WildCardCmp(char *Source, char *SourceWildCard);

@@ -9,6 +9,7 @@
 #include "heap.h"
 #include "linewriter.h"
 #include "render.h"
+#include "wildcardcmp.h"
 #include "result.h"
 #include "rexx_iface.h"
 #include "suite_services.h"
