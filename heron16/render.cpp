@@ -37,6 +37,8 @@ constexpr MnemonicTable MakeMnemonics() {
     Name(table, 0x0A, "<LF>");
     Name(table, 0x0D, "<CR>");
     Name(table, 0x1B, "<ESC>");
+    // Code 255, not 127, is "<DEL>", as the OS/2 function named it; 127
+    // is shown as it is in every mode.
     Name(table, 0xFF, "<DEL>");
     return table;
 }

@@ -16,6 +16,10 @@
 
 namespace {
 
+// The OS/2 function's buffers, whose capacities it gave the pool: a value
+// of up to 65512 bytes (a 64 KB segment less 24), a name of up to 250
+// characters (251 bytes with its terminator). Longer ones are shown cut to
+// them; no more is ever read than they hold.
 constexpr std::uint32_t kValueBufferSize = 65512;
 constexpr std::uint32_t kNameCapacity = 250;
 constexpr std::uint32_t kMaxRequests = 500;  // replies looked at

@@ -81,6 +81,8 @@ void LoadLibraries(const char *dlls) {
         const HeapText dll = HeapCopy(name);
         if (!dll)
             OutOfMemory();
+        // The OS/2 program's buffer of 100 characters, of which it told the
+        // loader 99: a failure name keeps at most 98 characters.
         char failureName[100] = "";
         std::uint16_t moduleHandle = 0;
         std::uint16_t rc =

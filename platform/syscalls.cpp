@@ -15,12 +15,6 @@ namespace {
 int OpenNoMode(const char *path, int flags) { return ::open(path, flags); }
 int OpenAtNoMode(int dirfd, const char *path, int flags) { return ::openat(dirfd, path, flags); }
 int FcntlNoArg(int fd, int cmd) { return ::fcntl(fd, cmd); }
-int GetRlimit(int resource, struct rlimit *limit) {
-    return ::getrlimit(static_cast<__rlimit_resource>(resource), limit);
-}
-int SetRlimit(int resource, const struct rlimit *limit) {
-    return ::setrlimit(static_cast<__rlimit_resource>(resource), limit);
-}
 
 // Called by number: a C library older than the kernel has no wrappers,
 // and a kernel without them answers ENOSYS, which callers fall back on.
@@ -46,7 +40,7 @@ int StatxPath(const char *path, unsigned int mask, struct statx *answer) {
 // One line a concern: limits, processes, opening files and directories,
 // descriptors, file systems, the environment and the locale, the loader.
 constexpr SysCalls kRealCalls = {
-    .getrlimit = GetRlimit, .setrlimit = SetRlimit,
+    .getrlimit = ::getrlimit, .setrlimit = ::setrlimit,
     .pidfd_open = PidfdOpen, .pidfd_send_signal = PidfdSendSignal,
     .open = OpenNoMode, .openat = OpenAtNoMode, .getdents64 = ::getdents64,
     .fcntl = FcntlNoArg, .read = ::read, .write = ::write, .close = ::close,

@@ -6,6 +6,11 @@ using namespace wren;
 
 namespace {
 
+// The answer's buffer as the OS/2 function declared it: the four 16-bit
+// fields, a byte each for the name, the driver name and the attach data,
+// and 128 bytes reserved, 140 in all. An answer that does not fit (a
+// driver name of more than 128 characters) is a failed query: the empty
+// string.
 constexpr std::size_t kAnswerBufferSize = 140;
 
 // The driver name inside the build's form of the answer.

@@ -18,6 +18,8 @@ bool FitsProcessId(std::int64_t value) {
         return true;
 }
 
+// A bad call is 13 (ERROR_INVALID_DATA), where RXSETFH's is 87: the OS/2
+// function's own number, which callers test for.
 APIRET32 KillProcessArg(ArgCount ac, PRXSTRING av) {
     if (ac != 1 || av[0].strlength == 0)
         return ERROR_INVALID_DATA;

@@ -80,12 +80,11 @@ struct SetChain {
 };
 
 // Sets one variable of the calling program by symbolic name, on a request
-// block of its own (value-initialised: no field is left indeterminate).
+// block of its own (value-initialised: no field is left indeterminate, the
+// chain ends here and no answer is set).
 PoolRc SetRexxVar(const char *name, const char *value) {
     SHVBLOCK block{};
     block.shvcode = RXSHV_SYSET;
-    block.shvret = 0;
-    block.shvnext = nullptr;
     MAKERXSTRING(block.shvname, const_cast<char *>(name), std::strlen(name));
     MAKERXSTRING(block.shvvalue, const_cast<char *>(value), std::strlen(value));
     block.shvvaluelen = std::strlen(value);
