@@ -49,12 +49,29 @@ bool HaveUtf8Locale() {
     return true;
 }
 
-TEST(Title, WithTheLocaleEachCharacterNotShownIsOneQuestionMark) {
+// newlocale counted, and failing with gMissingErrno where a test sets it;
+// a locale holder of the test's own.
+class Title : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gMade = 0;
+        gMissingErrno = 0;
+        plat::Sys().newlocale = CountedNewlocale;
+    }
+    // A locale that could not be made is asked for again, and used once
+    // it can be made.
+    void ExpectMadeOnceItCanBe() {
+        if (!HaveUtf8Locale())
+            GTEST_SKIP() << "no C.UTF-8 locale on this system: its making later is not shown";
+        gMissingErrno = 0;
+        EXPECT_EQ(Render("caf\xC3\xA9", 63, locale_), "caf\xC3\xA9");
+    }
+    FreshLocale locale_;
+};
+
+TEST_F(Title, WithTheLocaleEachCharacterNotShownIsOneQuestionMark) {
     if (!HaveUtf8Locale())
         GTEST_SKIP() << "no C.UTF-8 locale on this system";
-    gMade = gMissingErrno = 0;
-    plat::Sys().newlocale = CountedNewlocale;
-    FreshLocale locale;
     const struct {
         const char *label;
         std::string text;
@@ -76,42 +93,30 @@ TEST(Title, WithTheLocaleEachCharacterNotShownIsOneQuestionMark) {
         {"question marks up to the room", "\x9B\x9B\x9B\xC3\xA9", 3, "???"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Render(c.text, c.room, locale), c.shown) << c.label;
+        EXPECT_EQ(Render(c.text, c.room, locale_), c.shown) << c.label;
     EXPECT_EQ(gMade, 1) << "the locale is made once and kept";
 }
 
 // Without the locale every byte above ASCII is a '?'; ASCII is shown as
-// it is. A locale that comes later is made then.
-TEST(Title, WithoutTheLocaleEveryByteAboveAsciiIsAQuestionMark) {
-    gMade = 0;
+// it is.
+TEST_F(Title, WithoutTheLocaleEveryByteAboveAsciiIsAQuestionMark) {
     gMissingErrno = ENOENT;
-    plat::Sys().newlocale = CountedNewlocale;
-    FreshLocale locale;
-    EXPECT_EQ(Render("caf\xC3\xA9 \xE4\xB8\xAD", 63, locale), "caf?? ???");
-    EXPECT_EQ(Render("tab\there\x1b", 63, locale), "tab?here?");
-    EXPECT_EQ(Render("\xC3\xA9\xC3\xA9", 3, locale), "???");
+    EXPECT_EQ(Render("caf\xC3\xA9 \xE4\xB8\xAD", 63, locale_), "caf?? ???");
+    EXPECT_EQ(Render("tab\there\x1b", 63, locale_), "tab?here?");
+    EXPECT_EQ(Render("\xC3\xA9\xC3\xA9", 3, locale_), "???");
     EXPECT_EQ(gMade, 2) << "a locale that could not be made is asked for again";
-    if (!HaveUtf8Locale())
-        GTEST_SKIP() << "no C.UTF-8 locale on this system: its coming later is not shown";
-    gMissingErrno = 0;
-    EXPECT_EQ(Render("caf\xC3\xA9", 63, locale), "caf\xC3\xA9");
+    ExpectMadeOnceItCanBe();
 }
 
 // With no memory for the locale a title that needs it cannot be told:
 // the answer is a refusal (the list fails), never a guess. Plain ASCII
 // needs no locale, and is not refused.
-TEST(Title, WithNoMemoryForTheLocaleATitleThatNeedsItIsRefused) {
-    gMade = 0;
+TEST_F(Title, WithNoMemoryForTheLocaleATitleThatNeedsItIsRefused) {
     gMissingErrno = ENOMEM;
-    plat::Sys().newlocale = CountedNewlocale;
-    FreshLocale locale;
-    EXPECT_EQ(Render("caf\xC3\xA9", 63, locale), "(refused)");
-    EXPECT_EQ(Render("plain ascii\x1b", 63, locale), "plain ascii?");
+    EXPECT_EQ(Render("caf\xC3\xA9", 63, locale_), "(refused)");
+    EXPECT_EQ(Render("plain ascii\x1b", 63, locale_), "plain ascii?");
     EXPECT_EQ(gMade, 1) << "plain ASCII asks for no locale";
-    if (!HaveUtf8Locale())
-        GTEST_SKIP() << "no C.UTF-8 locale on this system: its making later is not shown";
-    gMissingErrno = 0;
-    EXPECT_EQ(Render("caf\xC3\xA9", 63, locale), "caf\xC3\xA9") << "asked for again";
+    ExpectMadeOnceItCanBe();
 }
 
 }  // namespace
