@@ -1,8 +1,8 @@
 // WinQuerySwitchList: the session manager's list of programs, made from the
 // live user-space processes in /proc, in ascending pid order; a title is
 // the command line with its arguments joined by one space, shown as
-// `ps -o args=` shows it in a UTF-8 locale (never empty: arguments that
-// are all empty strings are "?", as there; title.h).
+// `ps -o args=` shows it in a UTF-8 locale (title.h), and never empty:
+// arguments that are all empty strings are "?", as there (procentry.h).
 //
 // The OS/2 protocol asks twice: for the count (no block), then for the
 // entries. The count query reads neither the directory nor any
