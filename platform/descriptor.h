@@ -12,7 +12,6 @@ namespace plat {
 
 class Descriptor {
 public:
-    Descriptor() = default;
     // Takes fd, an open descriptor or a negative value for none (what a
     // failed open answers, errno telling why).
     explicit Descriptor(int fd) : fd_(fd) {}
