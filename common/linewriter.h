@@ -1,15 +1,30 @@
 // Output in lines, collected in blocks and written to an open file with
 // DosWrite, a few writes a run rather than one a line (REXXDUMP's lines,
-// sparrow's list). Each
-// write carries whole lines only, so that with the file opened for
-// appending the lines of several writers never mix within a line. A line
-// longer than the block moves, with the lines after it, to a block from
-// the heap that holds the longest line the writer is told of, so that it
-// too goes out in one write (a line longer still would go in pieces of
-// their own). A line counts as written only once every byte of it is: when
-// the disk fills up or the reader goes away part-way, the count is
-// exactly the lines that reached the file, and nothing more is written.
-// Ordinary lines take no memory beyond the writer itself.
+// sparrow's list). Each write carries whole lines only, so that with the
+// file opened for appending the lines of several writers never mix within
+// a line. A line counts as written only once every byte of it is: when the
+// disk fills up or the reader goes away part-way, the count is exactly the
+// lines that reached the file, and nothing more is written. Ordinary lines
+// take no memory beyond the writer itself.
+//
+// Its states, as its fields tell them:
+//   in the block    lines are collected in block_ (buffer_ is block_) and
+//                   go out, whole, when the line being put does not fit
+//                   behind them, when kMaxPendingLines have ended, or at
+//                   Flush;
+//   in the long     a line outgrew the block: it, and every line after
+//   block           it, is collected in longBlock_, from the heap at the
+//                   first such line, which holds the longest line the
+//                   writer was told of, so that it too goes out in one
+//                   write; the writer stays there;
+//   in pieces       the line being put outgrew even that (it is longer
+//                   than it was said to be): each full buffer of it goes
+//                   out by itself (linePieces_), and so does its last
+//                   piece at its end, after which the writer collects
+//                   again;
+//   failed          a write failed, or the long block could not be had
+//                   (outOfMemory_): nothing more is collected or written,
+//                   and linesWritten() is final.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +33,6 @@
 #include <cstring>
 
 #include "heap.h"
-#include "os2_services.h"
-#include "sys_services.h"
 
 class LineWriter {
 public:
@@ -121,93 +134,3 @@ private:
     bool failed_ = false;
     bool outOfMemory_ = false;
 };
-
-inline LineWriter::LineWriter(FILE *out, std::size_t longestLine)
-    : handle_(fileno(out)), longestLine_(longestLine) {
-    if (SysFlushStream(out) != 0)
-        failed_ = true;
-}
-
-inline void LineWriter::PutAcrossBlocks(const char *text, std::size_t n) {
-    while (n > 0 && !failed_) {
-        // The lines before make way first: the line is cut only when it
-        // does not fit a block of its own.
-        if (n > capacity_ - used_ && lineStart_ > 0) {
-            WriteWholeLines();
-            continue;
-        }
-        if (used_ == capacity_) {
-            OutgrowBlock();
-            continue;
-        }
-        const std::size_t room = capacity_ - used_;
-        const std::size_t take = n < room ? n : room;
-        std::memcpy(buffer_ + used_, text, take);
-        used_ += take;
-        text += take;
-        n -= take;
-    }
-}
-
-inline char *LineWriter::MakeRoom(std::size_t want, std::size_t &got) {
-    if (capacity_ - used_ < want && lineStart_ > 0)
-        WriteWholeLines();
-    // Less room than wanted is given while there is some: a line that
-    // ends within the block takes no long block.
-    if (used_ == capacity_)
-        OutgrowBlock();
-    got = capacity_ - used_;
-    return failed_ ? nullptr : buffer_ + used_;
-}
-
-inline void LineWriter::OutgrowBlock() {
-    if (buffer_ == block_ && longestLine_ > kBlockSize) {
-        if (!longBlock_)
-            longBlock_.reset(static_cast<char *>(SysAlloc(longestLine_)));
-        if (!longBlock_) {
-            // Nothing of the line has gone out: it is not written in
-            // pieces, and nothing after it is.
-            failed_ = true;
-            outOfMemory_ = true;
-            return;
-        }
-        std::memcpy(longBlock_.get(), block_, used_);
-        buffer_ = longBlock_.get();
-        capacity_ = longestLine_;
-        return;
-    }
-    WritePiece();
-}
-
-inline void LineWriter::WritePiece() {
-    WriteOut(used_);
-    linePieces_ = true;
-}
-
-inline bool LineWriter::Flush() {
-    WriteOut(used_);
-    return !failed_;
-}
-
-inline void LineWriter::WriteOut(std::size_t n) {
-    if (failed_ || n == 0)
-        return;
-    std::uint32_t actual = 0;
-    const APIRET32 rc = handle_ < 0 ? ERROR_INVALID_HANDLE
-                                    : DosWrite(static_cast<std::uint32_t>(handle_), buffer_,
-                                               static_cast<std::uint32_t>(n), &actual);
-    // The ends lie in ascending order, all within the n bytes: those
-    // within the bytes written are the lines that are whole in the file.
-    std::size_t whole = 0;
-    while (whole < pendingLines_ && lineEnds_[whole] <= actual)
-        ++whole;
-    linesWritten_ += whole;
-    pendingLines_ = 0;
-    if (rc != NO_ERROR) {
-        failed_ = true;
-        return;
-    }
-    std::memmove(buffer_, buffer_ + n, used_ - n);
-    used_ -= n;
-    lineStart_ = lineStart_ > n ? lineStart_ - n : 0;
-}

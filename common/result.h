@@ -1,6 +1,6 @@
-// The REXX frame of the exported functions: an argument read as text, and
-// the result as text in the interpreter's result buffer, its length the
-// count of characters before the first zero byte. Shared by the function
+// The result of an exported entry: text in the interpreter's result
+// buffer, its length the count of characters before the first zero byte;
+// and the argument read as text, its counterpart. Shared by the function
 // libraries, heron16 and wrenload, and independent of a build's profile.
 // A buffer smaller than the longest result is never written: a fresh one
 // comes from the interpreter.
@@ -14,8 +14,9 @@
 #include "rexx_iface.h"
 #include "text.h"
 
-// Argument text up to its length or its first NUL; Regina passes an
-// omitted argument with a null strptr, which reads as empty text.
+// Argument text up to its length or its first NUL; an omitted argument
+// comes with a null strptr (Regina passes it so), which reads as empty
+// text.
 inline std::string_view ArgText(const RXSTRING &arg) {
     if (arg.strptr == nullptr)
         return {};

@@ -13,8 +13,8 @@
 
 #include "heap.h"
 #include "os2_services.h"
+#include "suite_services.h"
 #include "swblock.h"
-#include "sys_services.h"
 
 // What a program writes when the list cannot be read.
 inline constexpr char kSwitchListError[] = "Error in getting switchlist\n";

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "owner.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 template <typename T>
 using Heap = Owner<T, SysFree>;

@@ -15,8 +15,9 @@ enum : std::uint32_t {
     ERROR_INVALID_DATA = 13,
     ERROR_INVALID_DRIVE = 15,
     ERROR_WRITE_FAULT = 29,
-    // The request cannot be carried out safely on this host (a process
-    // that cannot be told from a thread here is not signalled).
+    // The request cannot be carried out safely on this host: the kernel or
+    // a filter refuses pidfds, or answers what is not known here, so no
+    // process can be proven and none is signalled.
     ERROR_NOT_SUPPORTED = 50,
     ERROR_INVALID_PARAMETER = 87,
     ERROR_BROKEN_PIPE = 109,

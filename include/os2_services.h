@@ -1,5 +1,5 @@
 // OS/2 control-program and session-manager services as the suite calls
-// them (its own services beside them are in sys_services.h). platform/
+// them (its own services beside them are in suite_services.h). platform/
 // implements them on Linux; unit tests link a fake set instead. Where OS/2 had a 16-bit and a 32-bit form of a call, the
 // 32-bit form keeps the OS/2 name and the 16-bit form is named Dos16.../
 // Win16..., as the OS/2 32-bit toolkit named its thunks.
@@ -216,7 +216,7 @@ APIRET16 DosLoadModule(char *failName, std::uint16_t cbFailName,
 // With a block of cbBuf bytes, fills it (never more entries than it
 // holds) and answers the entries placed. A block that comes back full may
 // have had no room for more: count with SysCountProcesses
-// (sys_services.h) and fill a larger one. 0, with the block's count field
+// (suite_services.h) and fill a larger one. 0, with the block's count field
 // left as it was, when /proc cannot be read or memory ran out.
 // The 16-bit form lists only pids that fit 16 bits.
 std::uint32_t WinQuerySwitchList(HAB hab, SWBLOCK *block, std::uint32_t cbBuf);

@@ -1,6 +1,8 @@
-// The REXX interpreter interface the suite codes against: Regina's own
-// <rexxsaa.h> plus the two 16-bit entry points of the OS/2 interpreter,
-// RXVAR and REXXSAA, which the platform layer maps onto Regina's calls.
+// The REXX interpreter interface the suite codes against: the SAA API of
+// <rexxsaa.h> (Regina's header; ooRexx lays out the same records and
+// entries) plus the two 16-bit entry points of the OS/2 interpreter,
+// RXVAR and REXXSAA, which the platform layer maps onto the calls of
+// whichever interpreter is in the process.
 #pragma once
 
 #define INCL_REXXSAA
@@ -25,7 +27,7 @@ static_assert(offsetof(SHVBLOCK, shvnamelen) == 20 && offsetof(SHVBLOCK, shvcode
 #error "the interpreter's records are checked for LP64 and ILP32 only"
 #endif
 
-// The exported entry as Regina calls it (RexxFunctionHandler).
+// The exported entry as the interpreter calls it (RexxFunctionHandler).
 // The function and queue names (f, q) are passed to every entry, and no
 // function of the suite reads them.
 #define WREN_ENTRY(name)                                                    \

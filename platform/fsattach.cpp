@@ -26,11 +26,11 @@
 #include <string_view>
 
 #include "ascii.h"
-#include "files.h"
 #include "fsqbuffer.h"
 #include "list.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "procfs.h"
+#include "syscalls.h"
 #include "text.h"
 
 namespace {

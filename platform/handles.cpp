@@ -16,28 +16,40 @@
 #include <cstdint>
 
 #include "decimal.h"
+#include "descriptor.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "procfs.h"
+#include "syscalls.h"
 
 namespace {
 
+// The highest descriptor that /proc/self/fd lists, but for its own
+// (read with a block on the stack, no heap); false where it cannot be
+// read whole: a listing cut short by a failed read may lack the highest.
+bool HighestListedFd(long &highest) {
+    const plat::Descriptor fds(plat::RetryAfterSignal([] {
+        return plat::Sys().open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }));
+    if (!fds.ok())
+        return false;
+    highest = -1;
+    const auto own = static_cast<std::uint64_t>(fds.get());
+    plat::DirectoryReader dir(fds.get());
+    while (const char *name = dir.Next()) {
+        std::uint64_t fd = 0;
+        if (!ParseWholeDecimal(name, fd, INT_MAX) || fd == own)
+            continue;
+        highest = std::max(highest, static_cast<long>(fd));
+    }
+    return !dir.failed();
+}
+
 // The highest open descriptor, or -1 when none is open.
 long HighestOpenFd(rlim_t softLimit) {
-    DIR *dir = plat::Sys().opendir("/proc/self/fd");
-    if (dir != nullptr) {
-        long highest = -1;
-        const auto own = static_cast<std::uint64_t>(dirfd(dir));
-        while (struct dirent *entry = plat::Sys().readdir(dir)) {
-            std::uint64_t fd = 0;
-            if (!ParseWholeDecimal(entry->d_name, fd, INT_MAX) || fd == own)
-                continue;
-            highest = std::max(highest, static_cast<long>(fd));
-        }
-        plat::Sys().closedir(dir);
+    if (long highest = -1; HighestListedFd(highest))
         return highest;
-    }
-    // Without /proc (or a descriptor or memory to read it), probe
-    // downwards from the current limit.
+    // Without /proc (or a descriptor to read it, or a whole listing),
+    // probe downwards from the current limit.
     for (long fd = static_cast<long>(softLimit) - 1; fd >= 0; --fd)
         if (plat::Sys().fcntl(static_cast<int>(fd), F_GETFD) != -1)
             return fd;

@@ -3,7 +3,7 @@
 // program, a preloaded malloc in a process.
 #include <cstdlib>
 
-#include "sys_services.h"
+#include "suite_services.h"
 
 void *SysAlloc(std::size_t size) { return std::malloc(size); }
 void *SysRealloc(void *block, std::size_t size) { return std::realloc(block, size); }

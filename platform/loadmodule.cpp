@@ -14,8 +14,8 @@
 #include "ascii.h"
 #include "heap.h"
 #include "os2_services.h"
-#include "sys.h"
-#include "sys_services.h"
+#include "suite_services.h"
+#include "syscalls.h"
 #include "text.h"
 
 namespace {

@@ -17,8 +17,9 @@
 #include <cerrno>
 #include <climits>
 
+#include "descriptor.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 
@@ -70,14 +71,13 @@ APIRET32 DosKillProcess(std::uint32_t action, std::uint32_t pid) {
         return ERROR_INVALID_PARAMETER;
     if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX))
         return ERROR_INVALID_PROCID;
-    int pidfd = plat::Sys().pidfd_open(static_cast<pid_t>(pid), 0);
-    if (pidfd < 0)
+    const plat::Descriptor pidfd(plat::Sys().pidfd_open(static_cast<pid_t>(pid), 0));
+    if (!pidfd.ok())
         return OpenRefusal(errno);
     // SIGTERM: the OS/2 kill signal is one a process may handle.
-    int sent = plat::Sys().pidfd_send_signal(pidfd, SIGTERM);
-    int error = errno;
-    plat::Sys().close(pidfd);
-    return sent == 0 ? NO_ERROR : SignalRefusal(error);
+    if (plat::Sys().pidfd_send_signal(pidfd.get(), SIGTERM) != 0)
+        return SignalRefusal(errno);
+    return NO_ERROR;
 }
 
 APIRET16 Dos16KillProcess(std::uint16_t action, std::uint16_t pid) {

@@ -2,8 +2,8 @@
 #include <climits>
 #include <cstring>
 
-#include "rexx_sys.h"
-#include "sys_services.h"
+#include "interpreter.h"
+#include "suite_services.h"
 
 namespace {
 

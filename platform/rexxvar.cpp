@@ -1,9 +1,10 @@
-// RXVAR: the 16-bit variable pool on top of Regina's RexxVariablePool.
+// RXVAR: the 16-bit variable pool on top of the interpreter's
+// RexxVariablePool.
 //
 // The two conventions differ only for the requests that return text. The
 // 16-bit caller gives its buffer capacities in shvname.strlength and
 // shvvalue.strlength and reads the lengths back from shvnamelen and
-// shvvaluelen; Regina takes the capacities in shvnamelen/shvvaluelen and
+// shvvaluelen; the interpreter takes the capacities in shvnamelen/shvvaluelen and
 // returns the lengths in the strlength fields. A returned length never
 // exceeds the caller's capacity, so a caller that trusts it stays inside
 // its buffer.
@@ -20,7 +21,7 @@ bool ReturnsValue(UCHAR code) {
 }
 
 // The length to report for a returned text. A caller without a buffer got
-// one from Regina and takes its length as it stands.
+// one from the interpreter and takes its length as it stands.
 ULONG Returned(RXSTRING &callers, const RXSTRING &answer) {
     const bool hadBuffer = callers.strptr != nullptr;
     const ULONG capacity = callers.strlength;
@@ -28,7 +29,8 @@ ULONG Returned(RXSTRING &callers, const RXSTRING &answer) {
     return hadBuffer ? std::min(answer.strlength, capacity) : answer.strlength;
 }
 
-// The caller's request in Regina's convention, as the only one of its chain.
+// The caller's request in the interpreter's convention, as the only one of
+// its chain.
 SHVBLOCK Request(const SHVBLOCK &block) {
     SHVBLOCK request = block;
     request.shvnext = nullptr;
@@ -40,7 +42,7 @@ SHVBLOCK Request(const SHVBLOCK &block) {
     return request;
 }
 
-// Regina's answer to a request, in the caller's convention.
+// The interpreter's answer to a request, in the caller's convention.
 void Answer(SHVBLOCK &block, const SHVBLOCK &request) {
     block.shvret = request.shvret;
     if (ReturnsName(block.shvcode))
@@ -51,8 +53,8 @@ void Answer(SHVBLOCK &block, const SHVBLOCK &request) {
 
 }  // namespace
 
-// A chain goes to Regina as chains of translated copies, a call for each
-// (most of the pool's cost is by the call), which Regina works through
+// A chain goes to the interpreter as chains of translated copies, a call
+// for each (most of the pool's cost is by the call), which it works through
 // in order, as it would the blocks one by one.
 std::int16_t RXVAR(PSHVBLOCK block) {
     constexpr std::size_t kBatch = 64;

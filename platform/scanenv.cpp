@@ -1,6 +1,6 @@
 // DosScanEnv on the process's environment.
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 APIRET32 DosScanEnv(const char *pszName, const char **ppszValue) {
     if (pszName == nullptr || ppszValue == nullptr)

@@ -11,8 +11,8 @@
 #include <initializer_list>
 
 #include "os2_services.h"
-#include "sys.h"
-#include "sys_services.h"
+#include "suite_services.h"
+#include "syscalls.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 # limit ends the interpreter that called them. So no object of theirs
 # calls the C library's writing functions itself but write.cpp, which
 # calls the streams' fflush, fclose and vfprintf, and write(2) through
-# the system-call table (sys.cpp, which names it).
+# the system-call table (syscalls.cpp, which names it).
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$SRC/../.." && pwd)
 writers='printf|fprintf|vprintf|vfprintf|dprintf|vdprintf|puts|fputs|fputc|putc|putchar'
@@ -15,10 +15,10 @@ writers+='|splice|vmsplice|copy_file_range|perror|psignal|psiginfo|err|errx|warn
 writers+='|vwarn|vwarnx|error|error_at_line|syslog|vsyslog|fflush|fflush_unlocked|fclose|fcloseall'
 writers+='|__printf_chk|__fprintf_chk|__vprintf_chk|__vfprintf_chk|__dprintf_chk|__vdprintf_chk'
 objects=0
-for dir in platform utilfuncs varpool runner switchlist wrenload; do
+for dir in platform wren heron16 pilot16 sparrow wrenload; do
     while IFS= read -r object; do
         objects=$((objects + 1))
-        [ "$(basename "$object")" = sys.cpp.o ] && continue
+        [ "$(basename "$object")" = syscalls.cpp.o ] && continue
         held='$^'
         [ "$(basename "$object")" = write.cpp.o ] && held='fflush|fclose|vfprintf|__vfprintf_chk'
         if nm --undefined-only "$object" | awk '{print $NF}' | sed 's/@.*//' |
@@ -28,7 +28,7 @@ for dir in platform utilfuncs varpool runner switchlist wrenload; do
     done < <(find "$BUILD/$dir" -name '*.o')
 done
 [ "$objects" -gt 0 ] || fail "no objects of the libraries and programs under $BUILD"
-if grep -nE 'Sys\(\)\.write\b' -r "$root"/{platform,utilfuncs,varpool,runner,switchlist,wrenload,common,support} |
+if grep -nE 'Sys\(\)\.write\b' -r "$root"/{platform,wren,heron16,pilot16,sparrow,wrenload,common,support} |
     grep -v '^[^:]*/platform/write\.cpp:' >"$work/calls"; then
     fail "writes through the call table outside write.cpp: $(cat "$work/calls")"
 fi

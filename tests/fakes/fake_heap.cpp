@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fake_os2.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 namespace {
 

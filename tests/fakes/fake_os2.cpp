@@ -2,7 +2,7 @@
 #include "swblock.h"
 
 #include "edit_reference.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -20,7 +20,7 @@
 #include "invoke.h"
 #include "pool_recorder.h"
 #include "result_memory.h"
-#include "sys_services.h"
+#include "suite_services.h"
 
 extern "C" RexxFunctionHandler REXXDUMP;
 

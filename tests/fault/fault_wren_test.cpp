@@ -22,7 +22,7 @@
 #include "invoke.h"
 #include "pool_recorder.h"
 #include "result_memory.h"
-#include "sys.h"
+#include "syscalls.h"
 #include "wren_profile.h"
 
 extern "C" RexxFunctionHandler RXSETFH, RXKILLPROCESS, RXQUERYFILESYSTEM, RXTASKLIST, RXWILDCARD;
@@ -41,7 +41,6 @@ protected:
         recorder::Reset();
     }
     void TearDown() override {
-        plat::ResetSys();
         recorder::noResultMemory = false;
         setrlimit(RLIMIT_NOFILE, &saved_);
     }

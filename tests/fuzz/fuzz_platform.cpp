@@ -19,7 +19,7 @@
 #include "fuzz_input.h"
 #include "os2_services.h"
 #include "swblock.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 

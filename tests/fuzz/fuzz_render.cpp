@@ -12,6 +12,7 @@
 #include "fuzz_input.h"
 #include "linewriter.h"
 #include "render.h"
+#include "wildcardcmp.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 
@@ -44,10 +44,7 @@ std::string FindmntType(const char *path) {
 
 class FSAttach : public ::testing::Test {
 public:
-    void TearDown() override {
-        unsetenv("OS2_DRIVES");
-        plat::ResetSys();
-    }
+    void TearDown() override { unsetenv("OS2_DRIVES"); }
     static std::string Query32(const char *drive, APIRET32 *rc = nullptr) {
         char buffer[140] = {};
         std::uint32_t cb = sizeof buffer;
@@ -328,10 +325,7 @@ struct ChrootRoute {
 
 class FSAttachInChroot : public ::testing::TestWithParam<ChrootRoute> {
 protected:
-    void TearDown() override {
-        unsetenv("OS2_DRIVES");
-        plat::ResetSys();
-    }
+    void TearDown() override { unsetenv("OS2_DRIVES"); }
 };
 
 int Refused() {

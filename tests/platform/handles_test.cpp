@@ -1,27 +1,27 @@
 // DosSetMaxFH and DosSetRelMaxFH on the real RLIMIT_NOFILE, with faults
 // injected through the system-call table.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "os2_services.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 
 class HandleLimit : public ::testing::Test {
 protected:
     void SetUp() override { getrlimit(RLIMIT_NOFILE, &saved_); }
-    void TearDown() override {
-        plat::ResetSys();
-        setrlimit(RLIMIT_NOFILE, &saved_);
-    }
+    void TearDown() override { setrlimit(RLIMIT_NOFILE, &saved_); }
     static rlim_t Soft() {
         struct rlimit l {};
         getrlimit(RLIMIT_NOFILE, &l);
@@ -64,9 +64,12 @@ TEST_F(HandleLimit, NeverStrandsAnOpenDescriptor) {
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(high) + 1), NO_ERROR);
 
     // Without /proc the descriptor is still found.
-    plat::Sys().opendir = [](const char *) -> DIR * {
-        errno = EACCES;
-        return nullptr;
+    plat::Sys().open = [](const char *path, int flags) {
+        if (std::strcmp(path, "/proc/self/fd") == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path, flags);
     };
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(high)), ERROR_INVALID_PARAMETER);
     close(high);
@@ -78,6 +81,26 @@ TEST_F(HandleLimit, NeverStrandsAnOpenDescriptor) {
     plat::Sys().fcntl = [](int fd, int) { return fd == gReported ? 0 : -1; };
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(gReported)), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(gReported) + 1), NO_ERROR);
+}
+
+// A read of /proc/self/fd that fails part-way has listed only some of the
+// descriptors: the probe is asked instead, and finds the highest.
+int gListingReads = 0;
+TEST_F(HandleLimit, AListingThatFailsPartWayIsNotTaken) {
+    const int high = fcntl(0, F_DUPFD, HighestFd() + 100);
+    ASSERT_GT(high, 100);
+    gListingReads = 0;
+    plat::Sys().getdents64 = [](int fd, void *buffer, std::size_t size) -> ssize_t {
+        if (gListingReads++ > 0) {
+            errno = EIO;
+            return -1;
+        }
+        // A first read of a few entries ("." and ".."), then the failure.
+        return ::getdents64(fd, buffer, std::min<std::size_t>(size, 64));
+    };
+    EXPECT_EQ(DosSetMaxFH(static_cast<std::uint32_t>(high)), ERROR_INVALID_PARAMETER);
+    EXPECT_GE(gListingReads, 2) << "the listing was not read past its first block";
+    close(high);
 }
 
 TEST_F(HandleLimit, MoreThanTheProcessMayHave) {

@@ -23,9 +23,9 @@
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
+#include "suite_services.h"
 #include "switchlist_reader.h"
-#include "sys.h"
-#include "sys_services.h"
+#include "syscalls.h"
 #include "two_threads.h"
 
 namespace {
@@ -61,7 +61,6 @@ protected:
         gPidfdErrno = GetParam().error;
         plat::Sys().pidfd_open = RefusedPidfd;
     }
-    void TearDown() override { plat::ResetSys(); }
 };
 
 // No pidfd, no signal: not by number either (the process lives until the

@@ -13,7 +13,7 @@
 
 #include "os2_services.h"
 #include "rexx_iface.h"
-#include "sys.h"
+#include "syscalls.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ protected:
         gOpened.clear();
         gError = nullptr;
     }
-    void TearDown() override { plat::ResetSys(); }
     static void RecordOpens(const char *error) {
         gError = error;
         plat::Sys().dlopen = [](const char *file, int) -> void * {

@@ -19,9 +19,9 @@
 
 #include "case_name.h"
 #include "os2_services.h"
+#include "syscalls.h"
 #include "two_threads.h"
 #include "zombie.h"
-#include "sys.h"
 
 namespace {
 
@@ -43,7 +43,6 @@ protected:
         gSignalErrno = 0;
         plat::Sys().pidfd_send_signal = CountingPidfdSignal;
     }
-    void TearDown() override { plat::ResetSys(); }
 };
 
 TEST_F(Kill, EndsTheNamedProcessWithSigterm) {

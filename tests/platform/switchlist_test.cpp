@@ -24,11 +24,11 @@
 #include "empty_args.h"
 #include "emulation.h"
 #include "os2_services.h"
-#include "sys_services.h"
-#include "zombie.h"
+#include "suite_services.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
-#include "sys.h"
+#include "syscalls.h"
+#include "zombie.h"
 
 namespace {
 
@@ -99,12 +99,6 @@ std::uint32_t Query16(SWBLOCK16 *b, std::size_t cb) {
     return Win16QuerySwitchList(0, b, static_cast<std::uint16_t>(cb));
 }
 
-// The system-call table back to the real calls after each test.
-class SwitchListQuery : public ::testing::Test {
-protected:
-    void TearDown() override { plat::ResetSys(); }
-};
-
 // With three sleepers of known titles, for the tests that look for them.
 class SwitchList : public ::testing::Test {
 protected:
@@ -112,10 +106,7 @@ protected:
         for (int k = 1; k <= 3; ++k)
             children_.push_back(StartSleeper(k));
     }
-    void TearDown() override {
-        plat::ResetSys();
-        Stop(children_);
-    }
+    void TearDown() override { Stop(children_); }
     std::vector<Child> children_;
 };
 
@@ -193,7 +184,7 @@ TEST_F(SwitchList, SixteenBitFormHoldsSixteenBitPids) {
         GTEST_SKIP() << EmulatorInCommandLines();
 }
 
-TEST_F(SwitchListQuery, FillNeverPassesTheBlock) {
+TEST(SwitchListQuery, FillNeverPassesTheBlock) {
     constexpr std::size_t kRoom = 2;
     std::vector<char> block(SwBlockSize<SWBLOCK>(kRoom - 1) + 32, 'Z');
     std::size_t size = SwBlockSize<SWBLOCK>(kRoom - 1);
@@ -208,7 +199,7 @@ TEST_F(SwitchListQuery, FillNeverPassesTheBlock) {
         ASSERT_EQ(block[i], 'Z') << i;
 }
 
-TEST_F(SwitchListQuery, ZombiesAreLeftOut) {
+TEST(SwitchListQuery, ZombiesAreLeftOut) {
     pid_t zombie = StartZombie();
     auto entries = Query<SWBLOCK, SWENTRY>(Query32);
     EXPECT_EQ(Find(entries, zombie), nullptr);
@@ -266,7 +257,7 @@ TEST_F(SwitchList, CountsWhatAListWouldHoldInARange) {
     EXPECT_EQ(SysCountListable(0, UINT32_MAX), -1);
 }
 
-TEST_F(SwitchListQuery, UnreadableProcGivesZero) {
+TEST(SwitchListQuery, UnreadableProcGivesZero) {
     plat::Sys().open = [](const char *path, int flags) {
         if (std::strcmp(path, "/proc") == 0) {
             errno = EACCES;
@@ -545,7 +536,6 @@ TEST(SwitchListReader, KeepsProcessesThatLiveThroughTheRead) {
     gProc = ScriptedProc{};
     gProc.newcomers = 2000;
     EXPECT_EQ(ReadPids<SWBLOCK16>().size(), 780u);
-    plat::ResetSys();
 }
 
 // Whatever order the directory lists them in, the entries come in
@@ -575,7 +565,6 @@ TEST(SwitchListReader, EntriesInPidOrderWhateverTheDirectorysOrder) {
         ExpectInPidOrderWithHandles(Query32, listed);
         ExpectInPidOrderWithHandles(Query16, listed);
     }
-    plat::ResetSys();
 }
 
 TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
@@ -591,7 +580,6 @@ TEST(SwitchListReader, ADirectoryThatFailsPartWayIsNoList) {
         gProc.cutShort = true;
         EXPECT_TRUE(read().empty());
     }
-    plat::ResetSys();
 }
 
 // A process without a command line is told by its stat: kernel threads
@@ -639,7 +627,6 @@ TEST(SwitchListReader, AProcessWithoutACommandLineIsToldByItsStat) {
     gStat = "400 garbled";
     EXPECT_TRUE(ReadPids<SWBLOCK>().empty());
     gNoCmdline = 0;
-    plat::ResetSys();
 }
 
 // Each file of a process that fails for any reason but "it has gone"
@@ -705,7 +692,6 @@ TEST(SwitchListReader, OnlyAProcessThatHasGoneIsSkipped) {
         }
     }
     gOpenErrno = gReadErrno = 0;
-    plat::ResetSys();
 }
 
 // The count query's hint, the thread count of /proc/loadavg, which a
@@ -748,7 +734,6 @@ TEST(SwitchListReader, AHintIsBoundedByWhatTheHostCanHave) {
         EXPECT_EQ(WinQuerySwitchList(0, nullptr, 0), c.hint) << label;
         EXPECT_EQ(Win16QuerySwitchList(0, nullptr, 0), std::min(c.hint, 65535ULL)) << label;
     }
-    plat::ResetSys();
 }
 
 // An EPERM at a process's open leaves it out only where /proc is mounted
@@ -851,7 +836,6 @@ TEST(SwitchListReader, AnEndlesslyInterruptedCallFailsTheList) {
     };
     gInterrupted = 0;
     EXPECT_TRUE(ReadPids<SWBLOCK>().empty());
-    plat::ResetSys();
 }
 
 // Where /proc is ours is told by the NSpid line of its "self", wherever
@@ -892,7 +876,6 @@ TEST(SwitchListReader, ProcIsOursOnlyWhenItsSelfSaysSo) {
             SysFree(list.block);
         EXPECT_EQ(listed, c.listed) << c.label;
     }
-    plat::ResetSys();
 }
 
 // A real process that emptied its argument range is listed as ps shows

@@ -16,17 +16,12 @@
 #include "case_name.h"
 #include "child_report.h"
 #include "os2_services.h"
-#include "sys.h"
-#include "sys_services.h"
+#include "suite_services.h"
+#include "syscalls.h"
 
 namespace {
 
-class Write : public ::testing::Test {
-protected:
-    void TearDown() override { plat::ResetSys(); }
-};
-
-TEST_F(Write, InterruptedAndShortWritesGoOn) {
+TEST(Write, InterruptedAndShortWritesGoOn) {
     static int calls;
     calls = 0;
     plat::Sys().write = [](int fd, const void *buffer, std::size_t n) -> ssize_t {
@@ -49,7 +44,7 @@ TEST_F(Write, InterruptedAndShortWritesGoOn) {
     close(ends[1]);
 }
 
-TEST_F(Write, RefusalsMapToOs2NumbersWithWhatWasWritten) {
+TEST(Write, RefusalsMapToOs2NumbersWithWhatWasWritten) {
     int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     std::uint32_t actual = 99;

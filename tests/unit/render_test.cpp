@@ -1,4 +1,5 @@
-// print_RXSTRING's three modes over every code, and WildCardCmp.
+// print_RXSTRING's three modes over every code (render.cpp), and
+// WildCardCmp (wildcardcmp.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "fake_os2.h"
 #include "linewriter.h"
 #include "render.h"
+#include "wildcardcmp.h"
 
 namespace {
 

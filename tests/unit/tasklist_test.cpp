@@ -8,8 +8,8 @@
 
 #include "fake_os2.h"
 #include "invoke.h"
+#include "suite_services.h"
 #include "switchlist_reader.h"
-#include "sys_services.h"
 #include "wren_profile.h"
 
 extern "C" RexxFunctionHandler RXTASKLIST;
