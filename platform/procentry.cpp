@@ -24,8 +24,7 @@ namespace {
 // /proc: the kernel's walk of the path starts there, not at the root.
 // The only paths of /proc made from a pid: the others are fixed texts.
 constexpr std::size_t kProcPathSize = kDecimalSize + sizeof "/cmdline";
-Descriptor OpenProcFile(const Descriptor &proc, const char *pidText,
-                              std::string_view leaf) {
+Descriptor OpenProcFile(const Descriptor &proc, const char *pidText, std::string_view leaf) {
     char path[kProcPathSize];
     PutTerminated(path + PutTerminated(path, pidText), leaf);
     return Descriptor(RetryAfterSignal(
@@ -35,47 +34,64 @@ Descriptor OpenProcFile(const Descriptor &proc, const char *pidText,
 // The cmdline read of a process that exits meanwhile may fail with ESRCH.
 bool HasGone(int error) { return error == ENOENT || error == ESRCH; }
 
-// Whether /proc is mounted to hide processes: the mount table shows a
+// Whether a mount's options hide processes: the mount table shows a
 // hidepid= option only where it is not off (noaccess, invisible or
-// ptraceable; 1, 2 or 4 before Linux 5.8). The /proc meant is the one the
-// list reads, told by its mount id, or, on a kernel that gives none, the
-// last mount at /proc (the one on top).
+// ptraceable; 1, 2 or 4 before Linux 5.8).
+bool HidepidIn(std::string_view superOptions) {
+    // (Not substr: its range check may throw, which needs the C++
+    // runtime.)
+    constexpr std::string_view kHidepid = "hidepid=";
+    bool hides = false;
+    ForEachListItem(superOptions, [&](std::string_view option) {
+        const bool named = option.size() > kHidepid.size() &&
+                           std::string_view(option.data(), kHidepid.size()) == kHidepid;
+        hides = hides || (named && option != "hidepid=off" && option != "hidepid=0");
+    });
+    return hides;
+}
+
+// Whether /proc is mounted to hide processes. The /proc meant is the one
+// the list reads, told by its mount id; on a kernel that gives none, or
+// where the table lists no mount of that id (qemu-user's statx sets the
+// mount-id bit and leaves the id 0), by the last mount at /proc (the one
+// on top).
 bool ProcHidesProcesses() {
     struct statx answer {};
     const bool haveId =
-        RetryAfterSignal([&] { return Sys().statx("/proc", STATX_MNT_ID, &answer); }) ==
-            0 &&
+        RetryAfterSignal([&] { return Sys().statx("/proc", STATX_MNT_ID, &answer); }) == 0 &&
         (answer.stx_mask & STATX_MNT_ID) != 0;
     LineReader table("/proc/self/mountinfo");
-    bool hides = false;
+    bool atProc = false;
     char *line = nullptr;
     std::size_t length = 0;
     while (table.Next(line, length)) {
         MountLine mount;
         if (!ParseMountLine(line, length, mount))
             continue;
-        if (haveId ? mount.id != answer.stx_mnt_id : mount.mountPoint != "/proc")
-            continue;
-        hides = false;
-        // (Not substr: its range check may throw, which needs the C++
-        // runtime.)
-        constexpr std::string_view kHidepid = "hidepid=";
-        ForEachListItem(mount.superOptions, [&](std::string_view option) {
-            const bool named = option.size() > kHidepid.size() &&
-                               std::string_view(option.data(), kHidepid.size()) == kHidepid;
-            hides = hides || (named && option != "hidepid=off" && option != "hidepid=0");
-        });
-        if (haveId)
-            break;
+        if (haveId && mount.id == answer.stx_mnt_id)
+            return HidepidIn(mount.superOptions);
+        if (mount.mountPoint == "/proc")
+            atProc = HidepidIn(mount.superOptions);
     }
-    return hides && !table.failed();
+    return atProc && !table.failed();
+}
+
+// The caller's own entry opens wherever /proc only hides other users'
+// processes: where it does not, the EPERMs come from a filter or a
+// security module, whatever the mount says. Asked outright, since a list
+// may never reach that entry (the 16-bit one passes over a pid past 16
+// bits).
+bool OwnEntryOpens(const Descriptor &proc) {
+    char pidText[kDecimalSize];
+    WriteDecimal(pidText, ::getpid());
+    return OpenProcFile(proc, pidText, "/stat").ok();
 }
 
 }  // namespace
 
 bool OpenProcDir::Hides() {
     if (hiding == kUnknown)
-        hiding = ProcHidesProcesses() ? kHides : kShowsAll;
+        hiding = OwnEntryOpens(fd) && ProcHidesProcesses() ? kHides : kShowsAll;
     return hiding == kHides;
 }
 

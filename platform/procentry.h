@@ -26,7 +26,8 @@ enum class Title { Shown, LeftOut, Failed };
 // ps leaves them out as well. Only there is an EPERM a process hidden,
 // and never for the caller's own entry, which no /proc hides from it: a
 // filter or a security module that answers EPERM fails the list, as
-// EACCES does. Whether /proc hides is asked at the first EPERM, once.
+// EACCES does. Whether /proc hides, and whether the caller's own entry
+// opens, is asked at the first EPERM, once.
 struct OpenProcDir {
     Descriptor fd;
     enum { kUnknown, kHides, kShowsAll } hiding = kUnknown;

@@ -52,4 +52,17 @@ elif unshare --mount --propagation private sh -c 'mount -t proc -o hidepid=1 pro
 else
     not_checked "no private /proc with hidepid=1 here: the caller's own entry refused under it was not tried"
 fi
+
+# The same where the caller's pid is past 16 bits, in a pid namespace
+# whose counter starts at 100000: the 16-bit list never reaches the
+# caller's own entry there, and must not take the filter's EPERMs for
+# processes hidden all the same (the list would be empty, and answered).
+past16=(unshare --pid --fork --mount --propagation private
+        sh -c 'mount -t proc -o hidepid=1 proc /proc && echo 99999 >/proc/sys/kernel/ns_last_pid && "$@"' -)
+if "${past16[@]}" true 2>/dev/null; then
+    refused "under hidepid=1, the caller's pid past 16 bits, every entry refused with EPERM" \
+        "${past16[@]}" "${refuse[@]}" 1
+else
+    not_checked "no pid namespace with its counter set here: the list of a caller with a pid past 16 bits under hidepid=1 was not tried"
+fi
 exit 0

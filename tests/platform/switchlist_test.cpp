@@ -24,6 +24,7 @@
 #include "empty_args.h"
 #include "emulation.h"
 #include "os2_services.h"
+#include "procentry.h"
 #include "suite_services.h"
 #include "swblock.h"
 #include "switchlist_reader.h"
@@ -742,8 +743,17 @@ TEST(SwitchListReader, AHintIsBoundedByWhatTheHostCanHave) {
 // answers so) it fails the list, which would else come back silently
 // short, without even the caller. Each case is a /proc of its own, in a
 // private mount namespace; the opens of every other process's files are
-// refused with EPERM, and the caller's too where the case says.
+// refused with EPERM, and the caller's too where the case says. Where
+// statx gives the mount-id bit with no id (qemu-user leaves it 0), the
+// mount at /proc tells. The first EPERM is asked of the entry directly
+// too, before any list reaches the caller's own entry, as the 16-bit
+// list never does where the caller's pid is past 16 bits.
 bool gRefuseOwnEntry = false;
+int StatxWithoutAnId(const char *path, unsigned int mask, struct statx *answer) {
+    const int rc = ::statx(AT_FDCWD, path, 0, mask, answer);
+    answer->stx_mnt_id = 0;
+    return rc;
+}
 int RefuseOthersWithEperm(int dir, const char *path, int flags) {
     const std::string own = std::to_string(getpid()) + "/";
     if (std::strncmp(path, own.c_str(), own.size()) != 0 || gRefuseOwnEntry) {
@@ -756,13 +766,15 @@ int RefuseOthersWithEperm(int dir, const char *path, int flags) {
 TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
     const struct {
         const char *options;
-        bool refuseOwn;
+        bool refuseOwn, noMountId;
         const char *answer;
     } cases[] = {
-        {"", false, "list refused"},
-        {"hidepid=1", false, "list: itself alone"},
-        {"hidepid=2", false, "list: itself alone"},
-        {"hidepid=1", true, "list refused"},
+        {"", false, false, "list refused"},
+        {"hidepid=1", false, false, "list: itself alone"},
+        {"hidepid=2", false, false, "list: itself alone"},
+        {"hidepid=1", true, false, "list refused"},
+        {"hidepid=1", false, true, "list: itself alone"},
+        {"", false, true, "list refused"},
     };
     std::string notAsked;
     for (const auto &c : cases) {
@@ -775,6 +787,10 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
             }
             gRefuseOwnEntry = c.refuseOwn;
             plat::Sys().openat = RefuseOthersWithEperm;
+            if (c.noMountId)
+                plat::Sys().statx = StatxWithoutAnId;
+            plat::OpenProcDir proc{plat::Descriptor(::open("/proc", O_RDONLY | O_DIRECTORY))};
+            Report(out, proc.LeftOutAtOpen(1, EPERM) ? "pid 1 left out;" : "pid 1 fails it;");
             // The 16-bit list cannot hold this process where its pid is
             // past 16 bits: there only the 32-bit list is asked.
             const bool narrowHoldsIt = getpid() <= 0xFFFF;
@@ -796,6 +812,7 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
         });
         if (report.rfind("skip: ", 0) == 0)
             GTEST_SKIP() << report;
+        const bool hidden = std::strcmp(c.answer, "list: itself alone") == 0;
         std::string expected = std::string(c.answer) + ";";
         if (const std::size_t narrow = report.find("16-bit list not asked: "); narrow != std::string::npos) {
             notAsked = report.substr(narrow, report.size() - narrow - 1);
@@ -803,8 +820,10 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
         } else {
             expected += expected;
         }
+        expected = (hidden ? "pid 1 left out;" : "pid 1 fails it;") + expected;
         EXPECT_EQ(report, expected) << "/proc with '" << c.options << "'"
-                                    << (c.refuseOwn ? ", the caller's entry refused too" : "");
+                                    << (c.refuseOwn ? ", the caller's entry refused too" : "")
+                                    << (c.noMountId ? ", statx without a mount id" : "");
     }
     if (!notAsked.empty())
         GTEST_SKIP() << notAsked << ", past the 16 bits that list can hold";
