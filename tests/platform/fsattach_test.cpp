@@ -258,23 +258,15 @@ std::string InPrivateMounts(const std::function<bool(const std::string &dir)> &a
     if (mkdtemp(tmpl) == nullptr)
         return "mkdtemp failed";
     const std::string dir = tmpl;
-    int ends[2];
-    if (pipe(ends) != 0)
-        return "pipe failed";
-    pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        std::string answer;
+    const std::string answer = InChild([&](int out) {
         if (unshare(CLONE_NEWNS) != 0 ||
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            answer = "";
-        else if (!arrange(dir))
-            answer = "arranging the mounts failed";
+            return;
+        if (!arrange(dir))
+            Report(out, "arranging the mounts failed");
         else
-            answer = FSAttach::Query32("D:") + "/" + FSAttach::Query16("D:");
-        _exit(write(ends[1], answer.data(), answer.size()) >= 0 ? 0 : 1);
-    }
-    std::string answer = ReadChildReport(ends, child);
+            Report(out, FSAttach::Query32("D:") + "/" + FSAttach::Query16("D:"));
+    });
     rmdir((dir + "/x").c_str());
     rmdir(dir.c_str());
     return answer;
