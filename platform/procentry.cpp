@@ -80,11 +80,11 @@ bool ProcHidesProcesses() {
 // processes: where it does not, the EPERMs come from a filter or a
 // security module, whatever the mount says. Asked outright, since a list
 // may never reach that entry (the 16-bit one passes over a pid past 16
-// bits).
+// bits), and for both files a list opens: a filter may refuse one alone.
 bool OwnEntryOpens(const Descriptor &proc) {
     char pidText[kDecimalSize];
     WriteDecimal(pidText, ::getpid());
-    return OpenProcFile(proc, pidText, "/stat").ok();
+    return OpenProcFile(proc, pidText, "/cmdline").ok() && OpenProcFile(proc, pidText, "/stat").ok();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -754,9 +755,12 @@ int StatxWithoutAnId(const char *path, unsigned int mask, struct statx *answer) 
     answer->stx_mnt_id = 0;
     return rc;
 }
+const char *gRefusedLeaf = nullptr;  // every file, or only this one
 int RefuseOthersWithEperm(int dir, const char *path, int flags) {
     const std::string own = std::to_string(getpid()) + "/";
-    if (std::strncmp(path, own.c_str(), own.size()) != 0 || gRefuseOwnEntry) {
+    const std::string_view leaf = gRefusedLeaf != nullptr ? gRefusedLeaf : "";
+    const bool refusedFile = std::string_view(path).ends_with(leaf);
+    if (refusedFile && (std::strncmp(path, own.c_str(), own.size()) != 0 || gRefuseOwnEntry)) {
         errno = EPERM;
         return -1;
     }
@@ -767,14 +771,16 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
     const struct {
         const char *options;
         bool refuseOwn, noMountId;
+        const char *refusedLeaf;
         const char *answer;
     } cases[] = {
-        {"", false, false, "list refused"},
-        {"hidepid=1", false, false, "list: itself alone"},
-        {"hidepid=2", false, false, "list: itself alone"},
-        {"hidepid=1", true, false, "list refused"},
-        {"hidepid=1", false, true, "list: itself alone"},
-        {"", false, true, "list refused"},
+        {"", false, false, nullptr, "list refused"},
+        {"hidepid=1", false, false, nullptr, "list: itself alone"},
+        {"hidepid=2", false, false, nullptr, "list: itself alone"},
+        {"hidepid=1", true, false, nullptr, "list refused"},
+        {"hidepid=1", true, false, "/cmdline", "list refused"},
+        {"hidepid=1", false, true, nullptr, "list: itself alone"},
+        {"", false, true, nullptr, "list refused"},
     };
     std::string notAsked;
     for (const auto &c : cases) {
@@ -786,6 +792,7 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
                 return;
             }
             gRefuseOwnEntry = c.refuseOwn;
+            gRefusedLeaf = c.refusedLeaf;
             plat::Sys().openat = RefuseOthersWithEperm;
             if (c.noMountId)
                 plat::Sys().statx = StatxWithoutAnId;
@@ -823,7 +830,9 @@ TEST(SwitchListReader, AnEpermIsAHiddenProcessOnlyWhereProcHidesThem) {
         expected = (hidden ? "pid 1 left out;" : "pid 1 fails it;") + expected;
         EXPECT_EQ(report, expected) << "/proc with '" << c.options << "'"
                                     << (c.refuseOwn ? ", the caller's entry refused too" : "")
-                                    << (c.noMountId ? ", statx without a mount id" : "");
+                                    << (c.noMountId ? ", statx without a mount id" : "")
+                                    << (c.refusedLeaf != nullptr ? ", only each " : "")
+                                    << (c.refusedLeaf != nullptr ? c.refusedLeaf : "");
     }
     if (!notAsked.empty())
         GTEST_SKIP() << notAsked << ", past the 16 bits that list can hold";
