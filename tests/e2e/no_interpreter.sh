@@ -48,6 +48,8 @@ regina_library=$(ldd "$(command -v regina)" | awk '/libregina/ { print $3 }')
 [ -f "$regina_library" ] || fail "regina's library not found"
 interpreter_loaded Regina "$regina_library"
 if [ -n "${OOREXX:-}" ]; then
+    # ooRexx's library starts its daemon: the test's own, ended with it.
+    own_rxapi
     oorexx_lib=$(cd "$(dirname "$OOREXX")/../lib" && pwd)
     interpreter_loaded ooRexx "$oorexx_lib/librexx.so" "$oorexx_lib"
 else
