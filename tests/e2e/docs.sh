@@ -40,6 +40,7 @@ fi
 source "$(dirname "$0")/lib.sh"
 name=$doc
 export LC_ALL=C.UTF-8
+dead=$(dead_links "$top/$doc") && fail "$doc links to what is not there: $dead"
 
 # --- The blocks, in document order: kind[n], the words after it mods[n],
 # the line of its fence at[n], its text in $work/blocks/n.

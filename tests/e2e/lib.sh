@@ -112,6 +112,24 @@ expect_output() {
     fi
 }
 
+# dead_links FILE...: each link of these Markdown documents to a file
+# beside them (not a URL, not an anchor of its own) whose file is not
+# there, a line each as FILE: TARGET. As grep does, it succeeds if it
+# found one.
+dead_links() {
+    local file target found=1
+    for file in "$@"; do
+        while IFS= read -r target; do
+            target=${target#](} target=${target%)} target=${target%%#*}
+            [ -n "$target" ] && [[ $target != *:* ]] || continue
+            [ -e "$(dirname "$file")/$target" ] && continue
+            echo "$file: $target"
+            found=0
+        done < <(grep -oE '\]\([^) ]+\)' "$file")
+    done
+    return "$found"
+}
+
 # A work directory, and the processes this test starts: both go when the
 # test ends. Only processes started here are ever signalled. A test that
 # could run only some of its checks sets skipped to say why: passing the
