@@ -3,7 +3,8 @@
 # First and last: the directories the install creates (install-dirs.cmake),
 # and the loader's cache (install-ldconfig.cmake).
 install(CODE "set(WREN_DESTINATIONS \"${CMAKE_INSTALL_LIBDIR};${CMAKE_INSTALL_BINDIR};\
-${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_MANDIR}/man3;${CMAKE_INSTALL_DOCDIR}/examples\")
+${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_MANDIR}/man3;${CMAKE_INSTALL_DOCDIR}/examples;\
+${CMAKE_INSTALL_DOCDIR}/docs;${CMAKE_INSTALL_DOCDIR}/bench\")
 set(WREN_DIRS_LIST \"${PROJECT_BINARY_DIR}/install_dirs.txt\")
 set(WREN_DIRS_PHASE before)")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-dirs.cmake)
@@ -33,8 +34,14 @@ foreach(entry ${WREN_PAGE_LINKS})
   endforeach()
 endforeach()
 
-install(FILES README.md LICENSE docs/FUNCTIONS.md docs/RELIABILITY.md docs/PORTING.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents keep the source tree's layout, so that the README's links
+# (docs/PORTING.md, bench/RESULTS.md) and theirs to each other resolve
+# where they are installed.
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/ARCHITECTURE.md docs/BUILDING.md docs/FUNCTIONS.md docs/PORTING.md
+              docs/RELIABILITY.md docs/TESTING.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES bench/RESULTS.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
 
 # The examples, their headers naming the installed programs and this
 # directory instead of the source tree's build/bin and examples/.

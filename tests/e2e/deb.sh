@@ -49,8 +49,8 @@ for f in "./usr/lib/$arch/libwren16.so" "./usr/lib/$arch/libwren32.so" "./usr/li
          ./usr/share/man/man3/wren.3.gz ./usr/share/man/man3/wrenload.3.gz \
          ./usr/share/man/man3/RXTASKLIST.3.gz ./usr/share/man/man1/pilot16.1.gz \
          ./usr/share/doc/wren-rexx/copyright ./usr/share/doc/wren-rexx/changelog.gz \
-         ./usr/share/doc/wren-rexx/README.Debian ./usr/share/doc/wren-rexx/PORTING.md \
-         ./usr/share/doc/wren-rexx/FUNCTIONS.md \
+         ./usr/share/doc/wren-rexx/README.Debian ./usr/share/doc/wren-rexx/docs/PORTING.md \
+         ./usr/share/doc/wren-rexx/docs/FUNCTIONS.md \
          ./usr/share/doc/wren-rexx/examples/demo.rexx; do
     grep -q " $f\( \|$\)" "$work/contents" || fail "not in the package: $f"
 done
@@ -117,10 +117,15 @@ doc=$work/root/usr/share/doc/wren-rexx
 for want in 'regina ./m.rexx' '/usr/bin/rexx' 'no -L' "/usr/lib/$arch"; do
     grep -qF -- "$want" "$doc/README.Debian" || fail "README.Debian does not say '$want'"
 done
-# It names the files by their installed paths, never by the source tree's.
-for path in $(grep -o '/usr/share/doc/wren-rexx/[A-Za-z_./]*[a-z]' "$doc/README.Debian"); do
-    [ -e "$work/root$path" ] || fail "README.Debian names $path, which the package lacks"
+# It and the pages name the files by their installed paths, never by the
+# source tree's; the README's links and the documents' lead somewhere.
+for page in "$doc/README.Debian" "$work/root/usr/share/man"/man*/*.gz; do
+    [ -L "$page" ] && continue
+    for path in $(zcat -f "$page" | sed 's/\\-/-/g' | grep -o '/usr/share/doc/wren-rexx/[A-Za-z_./]*[a-z]'); do
+        [ -e "$work/root$path" ] || fail "${page#"$work/root"} names $path, which the package lacks"
+    done
 done
+dead=$(dead_links "$doc"/README.md "$doc"/docs/*.md) && fail "packaged documents link to what is not packaged: $dead"
 grep -E '(^|[^/a-z])(docs|examples|build)/' "$doc/README.Debian" &&
     fail "README.Debian names a file of the source tree"
 grep -l 'build/' "$doc"/examples/*.rexx && fail "a packaged example names the build tree"

@@ -17,11 +17,14 @@ for f in "lib/$arch/libwren16.so" "lib/$arch/libwren32.so" "lib/$arch/libheron16
          "lib/$arch/libwrenload.so" bin/pilot16 bin/sparrow share/man/man1/sparrow.1 \
          share/man/man1/pilot16.1 share/man/man3/wren.3 share/man/man3/heron16.3 \
          share/man/man3/wrenload.3 share/man/man3/RXTASKLIST.3 \
-         share/doc/wren-rexx/README.md share/doc/wren-rexx/PORTING.md \
-         share/doc/wren-rexx/FUNCTIONS.md \
+         share/doc/wren-rexx/README.md share/doc/wren-rexx/docs/PORTING.md \
+         share/doc/wren-rexx/docs/FUNCTIONS.md \
          share/doc/wren-rexx/examples/demo.rexx; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
+# The documents' links to each other lead somewhere where they are installed.
+doc="$prefix/share/doc/wren-rexx"
+dead=$(dead_links "$doc"/README.md "$doc"/docs/*.md) && fail "installed documents link to what is not installed: $dead"
 for lib in "${modules[@]}"; do
     readelf -d "$prefix/lib/$arch/lib$lib.so" | grep -q "SONAME.*\[lib$lib.so\]" ||
         fail "lib$lib.so: the SONAME is not the module name"
