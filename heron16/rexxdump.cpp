@@ -39,7 +39,9 @@ struct Options {
     bool noSummary = false;
     bool toFile = false;
     HeapText fileName;
-    const char *fileMode = "w";
+    // "e": close-on-exec, so that a program another thread of the
+    // interpreter starts while the dump runs is handed no descriptor of it.
+    const char *fileMode = "we";
     HeapText excludePattern;  // null: nothing excluded
     HeapText includePattern;  // null: everything included
     bool skipEmpty = false;
@@ -66,7 +68,7 @@ bool ReadArgument(std::string_view argument, Options &o) {
     if (EqualsIgnoringAsciiCase(argument, "-NOH")) {
         o.noSummary = true;
     } else if (EqualsIgnoringAsciiCase(argument, "-APP")) {
-        o.fileMode = "a";
+        o.fileMode = "ae";
     } else if (EqualsIgnoringAsciiCase(argument, "-NOZ")) {
         o.skipEmpty = true;
     } else if (EqualsIgnoringAsciiCase(argument, "-ERR")) {
