@@ -130,9 +130,8 @@ grep -E '(^|[^/a-z])(docs|examples|build)/' "$doc/README.Debian" &&
     fail "README.Debian names a file of the source tree"
 grep -l 'build/' "$doc"/examples/*.rexx && fail "a packaged example names the build tree"
 grep -q '^     pilot16 demo.rexx -L' "$doc/examples/demo.rexx" || fail "demo.rexx: $(head -6 "$doc/examples/demo.rexx")"
-LIBDIR="$work/root/usr/lib/$arch" PILOT="$work/root/usr/bin/pilot16" \
-    EXAMPLES="$work/root/usr/share/doc/wren-rexx/examples" \
-    bash "$(dirname "$0")/examples.sh" || fail "examples against the unpacked package"
+examples_against "$work/root/usr/lib/$arch" "$work/root/usr/bin/pilot16" "$doc/examples" ||
+    fail "examples against the unpacked package"
 "$work/root/usr/bin/sparrow" >/dev/null || fail "unpacked sparrow"
 if [ "${LINTIAN:-}" = yes ]; then
     # The source package as dpkg-buildpackage -S makes it, from a copy:

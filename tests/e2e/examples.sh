@@ -58,7 +58,7 @@ grep -q '^REXXDUMP complete, total variables = 3$' "$work/demo.out" || fail "dem
 # once with exit status 1 and a message naming the library it could not
 # load, rather than running each function call as a shell command.
 if ldconfig -p 2>/dev/null | grep -q 'libwren32\.so\|libheron16\.so'; then
-    echo "the loader finds libraries of the suite installed: loading failures not tried" >&2
+    not_checked "the loader finds libraries of the suite installed: the examples without their libraries not tried"
 else
     mkdir "$work/nolib"
     tried=

@@ -37,12 +37,8 @@ for interpreter in regina ${OOREXX:+oorexx}; do
         fail "upper-case module names of the installed libraries under $interpreter"
 done
 examples="$prefix/share/doc/wren-rexx/examples"
-status=0
-LIBDIR="$prefix/lib/$arch" PILOT="$prefix/bin/pilot16" EXAMPLES="$examples" \
-    bash "$(dirname "$0")/examples.sh" >"$work/examples.out" || status=$?
-# 77: all checked but end_by_title, where an emulator shows in the titles.
-[ "$status" = 0 ] || [ "$status" = 77 ] || fail "examples against the installed files"
-examples_skipped=$([ "$status" = 77 ] && cat "$work/examples.out")
+examples_against "$prefix/lib/$arch" "$prefix/bin/pilot16" "$examples" ||
+    fail "examples against the installed files"
 # The installed examples' headers name the installed files, and the
 # header's command runs the demo where it says.
 grep -l 'build/' "$examples"/*.rexx && fail "an installed example names the build tree"
@@ -95,8 +91,4 @@ cmake -S "$top" -B "$work/plain" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_LIBDIR=lib6
     fail "configure without tests: $(tail -n 5 "$work/plain.log")"
 grep -q '^CMAKE_INSTALL_LIBDIR:PATH=lib64$' "$work/plain/CMakeCache.txt" || fail "CMAKE_INSTALL_LIBDIR=lib64 was not kept"
 [ -e "$work/plain/tests" ] && fail "tests configured with BUILD_TESTING=OFF"
-if [ -n "$examples_skipped" ]; then
-    echo "$examples_skipped"
-    exit 77
-fi
 exit 0

@@ -130,6 +130,19 @@ dead_links() {
     return "$found"
 }
 
+# examples_against LIBDIR PILOT EXAMPLES: the examples test against an
+# installed copy of the suite. What it could not check there this test
+# has not checked either.
+examples_against() {
+    local status=0
+    LIBDIR=$1 PILOT=$2 EXAMPLES=$3 bash "$SRC/examples.sh" >"$work/examples.out" || status=$?
+    case $status in
+        0) ;;
+        77) not_checked "the examples: $(sed -n 's/^skipped: //p' "$work/examples.out")" ;;
+        *) return 1 ;;
+    esac
+}
+
 # A work directory, and the processes this test starts: both go when the
 # test ends. Only processes started here are ever signalled. A test that
 # could run only some of its checks sets skipped to say why: passing the
