@@ -9,6 +9,7 @@ set -u
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/fs_type.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/children.sh"
 
 # A test that looks for its own processes in the 16-bit task list sets
 # own_pid_namespace=1 before it sources this file. That list holds 780
@@ -156,13 +157,7 @@ not_checked() {
     [[ "; $skipped; " == *"; $1; "* ]] || skipped+="${skipped:+; }$1"
 }
 end_owned() {
-    local pid live
-    # Only those still running: the shell reaps a child that ends, and its
-    # pid may then be given to a stranger.
-    live=" $(jobs -p | tr '\n' ' ') "
-    for pid in "${owned[@]}"; do
-        [[ $live == *" $pid "* ]] && kill "$pid" 2>/dev/null
-    done
+    end_children "${owned[@]}"
     owned=()
 }
 end_test() {
