@@ -90,9 +90,10 @@ limited=(bash -c 'ulimit -n 1024 && exec "$@"' limited)
 have_perf=
 perf stat -x, -o /dev/null -e raw_syscalls:sys_enter true >/dev/null 2>&1 && have_perf=1
 
+source "$top/scripts/children.sh"
 sleepers=()
 end_sleepers() {
-    [ ${#sleepers[@]} -eq 0 ] || kill "${sleepers[@]}" 2>/dev/null || true
+    end_children "${sleepers[@]}"
     wait 2>/dev/null || true
     sleepers=()
 }

@@ -14,16 +14,13 @@ preload="$BUILD/testlib/libfailmalloc.so"
 [ -f "$preload" ] || fail "no $preload"
 failed=0
 
-stopped=()
-trap 'status=$?; kill -CONT "${stopped[@]}" 2>/dev/null; (exit $status); end_test' EXIT
 # own_stopped COMMAND...: one of ours, stopped once it runs the command: a
 # signal sent to it stays pending, where the macro sees it the moment it
-# is sent.
+# is sent. The end of the test lets it run again to take its SIGTERM.
 own_stopped() {
     own "$@"
     await_title "$last_owned" "$*"
     kill -STOP "$last_owned"
-    stopped+=("$last_owned")
 }
 
 # run_case CASE ARGS...: runs one case from N=1; a wrong answer fails it,
@@ -91,7 +88,7 @@ else
     own env IDLE_TID_FILE="$work/tid" "$BUILD/bin/idle_process"; threaded=$last_owned
     for _ in $(seq 200); do [ -s "$work/tid" ] && break; sleep 0.05; done
     thread=$(cat "$work/tid") || fail "the threaded process gave no thread id"
-    kill -STOP "$threaded"; stopped+=("$threaded")
+    kill -STOP "$threaded"
     run_case killthread "$threaded" "$thread"
 
     run_case wildsource
