@@ -36,6 +36,9 @@ bool SysIsRegularFile(const char *path);
 // Whether path names a file of any kind (following symbolic links).
 bool SysFileExists(const char *path);
 
+// Whether path names a directory (following symbolic links).
+bool SysIsDirectory(const char *path);
+
 // The C run-time heap, reached through the platform so that tests can
 // refuse an allocation. Null when it refuses; SysFree(nullptr) does
 // nothing.

@@ -1,4 +1,5 @@
-// What a path names: SysIsRegularFile and SysFileExists on stat(2).
+// What a path names: SysIsRegularFile, SysFileExists and SysIsDirectory
+// on stat(2).
 #include <sys/stat.h>
 
 #include "suite_services.h"
@@ -11,4 +12,9 @@ bool SysIsRegularFile(const char *path) {
 bool SysFileExists(const char *path) {
     struct stat answer {};
     return ::stat(path, &answer) == 0;
+}
+
+bool SysIsDirectory(const char *path) {
+    struct stat answer {};
+    return ::stat(path, &answer) == 0 && S_ISDIR(answer.st_mode);
 }

@@ -18,6 +18,11 @@ std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro, PRXST
                      std::int16_t *ret_code, PRXSTRING result) {
     if (macro == nullptr)
         return kRexxStartFailure;
+    // Regina runs a directory named by a path as an empty macro and answers
+    // 0, which tells the caller it ran. A directory is no macro: it is not
+    // found, as ooRexx says (and Regina for a bare name).
+    if (instore == nullptr && SysIsDirectory(macro))
+        return kRexxStartFailure;
     // OS/2 looked for a macro in the current directory first; Regina does
     // not look there for a bare name, so such a name is handed over as
     // ./name. A bare name that names a file is no longer than a file

@@ -107,8 +107,11 @@ for name in commands.rexx commands.cmd commands; do
 done
 
 # A missing macro: 253 and a message, named by a relative or an absolute
-# path.
-for missing in "$rel/missing.rexx" "$work/missing.rexx" "$work/nosuch/missing.rexx"; do
+# path; a directory is no macro either (Regina ran one named by its path
+# as an empty macro).
+mkdir "$work/folder.rexx"
+for missing in "$rel/missing.rexx" "$work/missing.rexx" "$work/nosuch/missing.rexx" \
+               "$rel/folder.rexx" "$work/folder.rexx" "$work"; do
     "$pilot" "$missing" >"$work/out" 2>"$work/err"; status=$?
     [ "$status" = 253 ] || fail "missing macro $missing: exit $status, expected 253 (-3)"
     grep -qF "REXXSAA: macro '$missing' not found" "$work/err" ||

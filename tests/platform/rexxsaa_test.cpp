@@ -61,6 +61,30 @@ TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
     rmdir(dir);
 }
 
+// Regina would run a directory as an empty macro and answer 0: it is not
+// handed one, by path or by bare name, and the start fails as for a macro
+// not found. A macro in storage names no file.
+TEST_F(Rexxsaa, ADirectoryIsNoMacro) {
+    gStarted.clear();
+    gStart = [](LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
+                PRXSTRING) -> APIRET {
+        gStarted = name;
+        return 0;
+    };
+    char dir[] = "/tmp/rexxsaaXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::int16_t rc = 0;
+    RXSTRING result{0, nullptr};
+    EXPECT_EQ(REXXSAA(1, nullptr, dir, nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    EXPECT_EQ(REXXSAA(1, nullptr, "/tmp", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    EXPECT_EQ(gStarted, "") << "the interpreter was handed a directory";
+    char source[] = "say 1";
+    RXSTRING instore[2] = {{sizeof source - 1, source}, {0, nullptr}};
+    EXPECT_EQ(REXXSAA(1, nullptr, "/tmp", instore, nullptr, 0, nullptr, &rc, &result), 0);
+    EXPECT_EQ(gStarted, "/tmp");
+    rmdir(dir);
+}
+
 // This program has Regina's SAA entries and no object interface: a macro
 // started without an environment gets the shell's; a name given is kept.
 std::string gEnvironment;
