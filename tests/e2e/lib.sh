@@ -115,18 +115,20 @@ expect_output() {
 
 # dead_links FILE...: each link of these Markdown documents to a file
 # beside them (not a URL, not an anchor of its own) whose file is not
-# there, a line each as FILE: TARGET. As grep does, it succeeds if it
-# found one.
+# there, a line each as FILE: TARGET: inline links and images, with a
+# title or in <...>, and reference definitions ([name]: target). As grep
+# does, it succeeds if it found one.
 dead_links() {
     local file target found=1
     for file in "$@"; do
         while IFS= read -r target; do
-            target=${target#](} target=${target%)} target=${target%%#*}
+            target=${target%%#*}
             [ -n "$target" ] && [[ $target != *:* ]] || continue
             [ -e "$(dirname "$file")/$target" ] && continue
             echo "$file: $target"
             found=0
-        done < <(grep -oE '\]\([^) ]+\)' "$file")
+        done < <(grep -oE '\]\(<[^>]+>|\]\([^) ]+|^ {0,3}\[[^]]+\]: *(<[^>]+>|[^ ]+)' "$file" |
+                     sed -E 's/^(\]\(| {0,3}\[[^]]+\]: *)//; s/^<(.*)>$/\1/')
     done
     return "$found"
 }
