@@ -7,21 +7,29 @@
 # it is never signalled. `jobs -p` would still list it until the shell
 # has reported it, which a script can put off for as long as it runs
 # (inside a loop, say); `jobs -r` lists only the running, and without job
-# control a stopped child counts as running. A stopped child keeps its
-# SIGTERM pending, and so stays our child, until SIGCONT lets it take it:
-# it is sent SIGCONT after the SIGTERM. `kill` is looked up when called,
-# so that a test can stand in for it.
+# control a stopped child counts as running. That list is only as new as
+# the shell's last look, and in a command substitution it is the
+# parent's: a pid is signalled only while /proc still shows it alive
+# with this shell as its parent. A stopped child keeps its SIGTERM
+# pending, and so stays our child, until SIGCONT lets it take it: it is
+# sent SIGCONT after the SIGTERM. `kill` is looked up when called, so
+# that a test can stand in for it.
 end_children() {
-    local pid stat
+    local pid stat state
     local -A running=()
     for pid in $(jobs -rp); do running[$pid]=1; done
     for pid in "$@"; do
         [ -n "${running[$pid]:-}" ] || continue
-        stat=
-        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null
+        # Gone: not a failure, which under set -e would end the caller.
+        { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue
+        # After the name: the state, then the parent's pid.
         stat=${stat##*) }
+        state=${stat%% *}
+        stat=${stat#* }
+        [ "$state" != Z ] || continue
+        [ "${stat%% *}" = "$BASHPID" ] || continue
         kill "$pid" 2>/dev/null || true
-        [ "${stat%% *}" = T ] && { kill -CONT "$pid" 2>/dev/null || true; }
+        [ "$state" = T ] && { kill -CONT "$pid" 2>/dev/null || true; }
     done
     return 0
 }

@@ -31,6 +31,38 @@ end_children 1 "$ended" "$running" "$stopped"
 unset -f kill
 [ "${signals[*]}" = "$running $stopped -CONT $stopped" ] || fail "signalled: ${signals[*]}"
 
+# The list of running jobs is only as new as the shell's last look: in a
+# command substitution it is the parent's, whose children are none of
+# the substitution's own.
+signalled=$(kill() { echo "$*"; }; end_children "$running")
+[ -z "$signalled" ] || fail "a command substitution signalled its parent's child: $signalled"
+# A child that ends, and is reaped, after the list was made and before
+# its turn is passed over, also under set -e (CI and the benchmark run
+# so), where a failed look at it would end the script. The stand-in for
+# kill ends the second child at the first one's turn.
+cat >"$work/during.sh" <<'EOF'
+set -euo pipefail
+source "$1"
+log=$2
+sleep 300 & first=$!
+sleep 300 & second=$!
+echo "$first $second" >"$log"
+trap 'unset -f kill; end_children "$first" "$second"' EXIT
+kill() {
+    echo "$*" >>"$log"
+    [ "$1" = "$first" ] || return 0
+    builtin kill "$second"
+    for _ in $(seq 500); do [ -e "/proc/$second" ] || break; sleep 0.01; done
+}
+end_children "$first" "$second"
+echo "went on" >>"$log"
+EOF
+bash "$work/during.sh" "$(dirname "$0")/../../scripts/children.sh" "$work/during"
+read -r first second <"$work/during"
+[ -e "/proc/$second" ] && fail "the second child was not reaped before its turn"
+[ "$(tail -n +2 "$work/during" | tr '\n' ' ')" = "$first went on " ] ||
+    fail "with a child reaped before its turn: $(tail -n +2 "$work/during" | tr '\n' ' ')"
+
 # And for real: both end, the stopped one too.
 end_children "$running" "$stopped"
 for pid in "$running" "$stopped"; do
