@@ -20,8 +20,10 @@ std::int16_t REXXSAA(std::int16_t argc, PRXSTRING argv, const char *macro, PRXST
         return kRexxStartFailure;
     // Regina runs a directory named by a path as an empty macro and answers
     // 0, which tells the caller it ran. A directory is no macro: it is not
-    // found, as ooRexx says (and Regina for a bare name).
-    if (instore == nullptr && SysIsDirectory(macro))
+    // found, as ooRexx says. A bare name is the interpreter's to look for
+    // (Regina on REGINA_MACROS and PATH): a directory of that name here
+    // hides no macro there.
+    if (instore == nullptr && std::strchr(macro, '/') != nullptr && SysIsDirectory(macro))
         return kRexxStartFailure;
     // OS/2 looked for a macro in the current directory first; Regina does
     // not look there for a bare name, so such a name is handed over as

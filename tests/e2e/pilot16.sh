@@ -119,6 +119,17 @@ for missing in "$rel/missing.rexx" "$work/missing.rexx" "$work/nosuch/missing.re
     [ -s "$work/out" ] && fail "missing macro $missing: $(cat "$work/out")"
 done
 
+# A bare name is the interpreter's to look for, and Regina finds a macro
+# of that name on REGINA_MACROS: a directory of that name here hides none.
+# (ooRexx takes such a directory for its find, and answers not found.)
+if [ "$PILOT16_INTERPRETER" = regina ]; then
+    mkdir -p "$work/beside/tool" "$work/macros"
+    printf "say 'tool ran'\n" >"$work/macros/tool"
+    (cd "$work/beside" && REGINA_MACROS=$work/macros "$pilot" tool) >"$work/out" 2>"$work/err" ||
+        fail "a bare name beside a directory of that name: exit $?: $(cat "$work/err")"
+    [ "$(cat "$work/out")" = "tool ran" ] || fail "a bare name beside a directory of that name: $(cat "$work/out")"
+fi
+
 # Standard output past the file-size limit: the report of a library that
 # did not load cannot be written, and pilot16 goes on (it is not killed by
 # SIGXFSZ) and runs the macro.

@@ -1,4 +1,5 @@
 // REXXSAA on RexxStart, with the start replaced by a witness.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,9 +62,9 @@ TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
     rmdir(dir);
 }
 
-// Regina would run a directory as an empty macro and answer 0: it is not
-// handed one, by path or by bare name, and the start fails as for a macro
-// not found. A macro in storage names no file.
+// Regina would run a directory named by a path as an empty macro and
+// answer 0: it is not handed one, and the start fails as for a macro not
+// found. A macro in storage names no file.
 TEST_F(Rexxsaa, ADirectoryIsNoMacro) {
     gStarted.clear();
     gStart = [](LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
@@ -82,6 +83,35 @@ TEST_F(Rexxsaa, ADirectoryIsNoMacro) {
     RXSTRING instore[2] = {{sizeof source - 1, source}, {0, nullptr}};
     EXPECT_EQ(REXXSAA(1, nullptr, "/tmp", instore, nullptr, 0, nullptr, &rc, &result), 0);
     EXPECT_EQ(gStarted, "/tmp");
+    rmdir(dir);
+}
+
+// A bare name is the interpreter's to look for: Regina finds a macro of
+// that name on its search path (REGINA_MACROS, PATH), which a directory
+// of the name here must not hide. A path to it is still no macro.
+TEST_F(Rexxsaa, ABareNameOfADirectoryIsLeftToTheSearch) {
+    gStarted.clear();
+    gStart = [](LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
+                PRXSTRING) -> APIRET {
+        gStarted = name;
+        return 0;
+    };
+    char dir[] = "/tmp/rexxsaaXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char *cwd = get_current_dir_name();
+    std::string old = cwd;
+    std::free(cwd);
+    ASSERT_EQ(chdir(dir), 0);
+    ASSERT_EQ(mkdir("tool", 0700), 0);
+    std::int16_t rc = 0;
+    RXSTRING result{0, nullptr};
+    EXPECT_EQ(REXXSAA(1, nullptr, "tool", nullptr, nullptr, 0, nullptr, &rc, &result), 0);
+    EXPECT_EQ(gStarted, "tool") << "left to the interpreter's search";
+    gStarted.clear();
+    EXPECT_EQ(REXXSAA(1, nullptr, "./tool", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    EXPECT_EQ(gStarted, "") << "the interpreter was handed a directory";
+    rmdir("tool");
+    ASSERT_EQ(chdir(old.c_str()), 0);
     rmdir(dir);
 }
 
