@@ -30,11 +30,6 @@ RexxStart(LONG argc, PRXSTRING argv, PCSZ name, PRXSTRING instore, PCSZ envname,
 
 namespace {
 
-class Rexxsaa : public ::testing::Test {
-protected:
-    void TearDown() override { gStart = nullptr; }
-};
-
 std::string gStarted;
 APIRET FakeStart(LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
                  PRXSTRING) {
@@ -42,77 +37,79 @@ APIRET FakeStart(LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, 
     return static_cast<APIRET>(-3);  // what Regina says for a program it cannot find
 }
 
-TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
-    gStart = FakeStart;
-    char dir[] = "/tmp/rexxsaaXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    char *cwd = get_current_dir_name();
-    std::string old = cwd;
-    std::free(cwd);
-    ASSERT_EQ(chdir(dir), 0);
-    std::fclose(std::fopen("here.rexx", "w"));
+// A start that runs whatever it is handed.
+APIRET RunningStart(LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
+                    PRXSTRING) {
+    gStarted = name;
+    return 0;
+}
+
+// Each test in a scratch directory of its own, the current one while it
+// runs; a test removes what it made there.
+class Rexxsaa : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gStarted.clear();
+        ASSERT_NE(mkdtemp(dir_), nullptr);
+        char *cwd = get_current_dir_name();
+        ASSERT_NE(cwd, nullptr);
+        old_ = cwd;
+        std::free(cwd);
+        ASSERT_EQ(chdir(dir_), 0);
+    }
+    void TearDown() override {
+        gStart = nullptr;
+        if (!old_.empty()) {
+            EXPECT_EQ(chdir(old_.c_str()), 0);
+        }
+        rmdir(dir_);
+    }
+    char dir_[sizeof "/tmp/rexxsaaXXXXXX"] = "/tmp/rexxsaaXXXXXX";
+    std::string old_;
+};
+
+std::int16_t Start(const char *macro, PRXSTRING instore = nullptr) {
     std::int16_t rc = 0;
     RXSTRING result{0, nullptr};
-    EXPECT_EQ(REXXSAA(1, nullptr, "here.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    return REXXSAA(1, nullptr, macro, instore, nullptr, 0, nullptr, &rc, &result);
+}
+
+TEST_F(Rexxsaa, RunsABareNameFromTheCurrentDirectory) {
+    gStart = FakeStart;
+    std::fclose(std::fopen("here.rexx", "w"));
+    EXPECT_EQ(Start("here.rexx"), -3);
     EXPECT_EQ(gStarted, "./here.rexx");
-    EXPECT_EQ(REXXSAA(1, nullptr, "gone.rexx", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    EXPECT_EQ(Start("gone.rexx"), -3);
     EXPECT_EQ(gStarted, "gone.rexx") << "left to Regina's own search";
     unlink("here.rexx");
-    ASSERT_EQ(chdir(old.c_str()), 0);
-    rmdir(dir);
 }
 
 // Regina would run a directory named by a path as an empty macro and
 // answer 0: it is not handed one, and the start fails as for a macro not
 // found. A macro in storage names no file.
 TEST_F(Rexxsaa, ADirectoryIsNoMacro) {
-    gStarted.clear();
-    gStart = [](LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
-                PRXSTRING) -> APIRET {
-        gStarted = name;
-        return 0;
-    };
-    char dir[] = "/tmp/rexxsaaXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::int16_t rc = 0;
-    RXSTRING result{0, nullptr};
-    EXPECT_EQ(REXXSAA(1, nullptr, dir, nullptr, nullptr, 0, nullptr, &rc, &result), -3);
-    EXPECT_EQ(REXXSAA(1, nullptr, "/tmp", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    gStart = RunningStart;
+    EXPECT_EQ(Start(dir_), -3);
+    EXPECT_EQ(Start("/tmp"), -3);
     EXPECT_EQ(gStarted, "") << "the interpreter was handed a directory";
     char source[] = "say 1";
     RXSTRING instore[2] = {{sizeof source - 1, source}, {0, nullptr}};
-    EXPECT_EQ(REXXSAA(1, nullptr, "/tmp", instore, nullptr, 0, nullptr, &rc, &result), 0);
+    EXPECT_EQ(Start("/tmp", instore), 0);
     EXPECT_EQ(gStarted, "/tmp");
-    rmdir(dir);
 }
 
 // A bare name is the interpreter's to look for: Regina finds a macro of
 // that name on its search path (REGINA_MACROS, PATH), which a directory
 // of the name here must not hide. A path to it is still no macro.
 TEST_F(Rexxsaa, ABareNameOfADirectoryIsLeftToTheSearch) {
-    gStarted.clear();
-    gStart = [](LONG, PRXSTRING, PCSZ name, PRXSTRING, PCSZ, LONG, PRXSYSEXIT, PSHORT,
-                PRXSTRING) -> APIRET {
-        gStarted = name;
-        return 0;
-    };
-    char dir[] = "/tmp/rexxsaaXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    char *cwd = get_current_dir_name();
-    std::string old = cwd;
-    std::free(cwd);
-    ASSERT_EQ(chdir(dir), 0);
+    gStart = RunningStart;
     ASSERT_EQ(mkdir("tool", 0700), 0);
-    std::int16_t rc = 0;
-    RXSTRING result{0, nullptr};
-    EXPECT_EQ(REXXSAA(1, nullptr, "tool", nullptr, nullptr, 0, nullptr, &rc, &result), 0);
+    EXPECT_EQ(Start("tool"), 0);
     EXPECT_EQ(gStarted, "tool") << "left to the interpreter's search";
     gStarted.clear();
-    EXPECT_EQ(REXXSAA(1, nullptr, "./tool", nullptr, nullptr, 0, nullptr, &rc, &result), -3);
+    EXPECT_EQ(Start("./tool"), -3);
     EXPECT_EQ(gStarted, "") << "the interpreter was handed a directory";
     rmdir("tool");
-    ASSERT_EQ(chdir(old.c_str()), 0);
-    rmdir(dir);
 }
 
 // This program has Regina's SAA entries and no object interface: a macro
